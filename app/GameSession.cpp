@@ -1,0 +1,127 @@
+#include "app/GameSession.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/Game.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+std::string FindDataDir(const std::string& requested) {
+    if (!requested.empty()) return requested;
+#ifdef TS_SOURCE_DATA_DIR
+    if (fs::is_directory(TS_SOURCE_DATA_DIR)) return TS_SOURCE_DATA_DIR;
+#endif
+    return "data";
+}
+
+GameSession::GameSession(const Options& options) : options_(options) {}
+
+GameSession::~GameSession() {
+    // The scene goes before the stores it writes to.
+    host_.reset();
+    game::ResetStatics();
+}
+
+bool GameSession::Start() {
+    const std::string savePath = options_.savePath.empty() ? engine::PreferenceStore::DefaultPath() : options_.savePath;
+    const std::string logPath =
+        options_.logPath.empty() ? (fs::path(savePath).parent_path() / "talent-studio.log").string() : options_.logPath;
+
+    // What the store has to say (a damaged save set aside) the player should see, not only the log.
+    auto stderrSink = std::make_shared<engine::StderrSink>();
+    std::error_code ec;
+    if (auto dir = fs::path(logPath).parent_path(); !dir.empty()) fs::create_directories(dir, ec);
+    auto fileSink = std::make_shared<engine::FileSink>(logPath);
+    storeLog_.AddSink(stderrSink);
+    if (fileSink->IsOpen()) storeLog_.AddSink(fileSink);
+    prefs_.emplace(engine::PreferenceStore::Open(savePath, &storeLog_));
+
+    const std::string dataDir = FindDataDir(options_.dataDir);
+    resources_ = std::make_unique<engine::ResourceStore>((fs::path(dataDir) / "Resources").string());
+    host_ = std::make_unique<engine::Host>(*prefs_, *resources_, options_.seed);
+    if (fileSink->IsOpen())
+        host_->log.AddSink(fileSink);
+    else
+        host_->log.AddSink(stderrSink);
+
+    if (!options_.inputPath.empty()) {
+        auto text = ReadFile(options_.inputPath);
+        if (!text) {
+            error_ = "cannot read the input script " + options_.inputPath;
+            return false;
+        }
+        try {
+            script_ = engine::InputScript::Parse(*text, options_.inputPath);
+        } catch (const std::exception& e) {
+            error_ = e.what();
+            return false;
+        }
+    }
+
+    game::ResetStatics();
+    game::RegisterComponents(registry_);
+    const std::string scenePath = (fs::path(dataDir) / "Scenes" / (options_.scene + ".json")).string();
+    auto sceneText = ReadFile(scenePath);
+    if (!sceneText) {
+        error_ = "cannot read the scene " + scenePath;
+        return false;
+    }
+    try {
+        engine::LoadScene(host_->scene, registry_, "Scenes/" + options_.scene + ".json", *sceneText);
+    } catch (const engine::SceneError& e) {
+        error_ = e.what();
+        return false;
+    }
+    host_->Awake();
+    if (host_->HasFatalError()) {
+        error_ = host_->FatalError();
+        return false;
+    }
+    return true;
+}
+
+void GameSession::ApplyScript(long frame) {
+    for (const auto& ev : script_.EventsAt(frame)) {
+        switch (ev.kind) {
+        case engine::InputEvent::Kind::Key: host_->input.QueueKeyDown(ev.key); break;
+        case engine::InputEvent::Kind::Pause: host_->Pause(true); break;
+        case engine::InputEvent::Kind::Resume: host_->Pause(false); break;
+        case engine::InputEvent::Kind::Quit: host_->Quit(); break;
+        }
+    }
+}
+
+void GameSession::Frame(float seconds) {
+    ApplyScript(host_->time.frameCount + 1);
+    if (host_->HasQuit()) return;
+    host_->Frame(seconds);
+}
+
+void GameSession::Quit() { host_->Quit(); }
+
+void GameSession::WriteDump() const {
+    if (options_.dumpStatePath.empty()) return;
+    std::ofstream out(options_.dumpStatePath);
+    out << game::DumpState(host_->scene).dump(2) << '\n';
+    if (!out) storeLog_.Write("Cannot write the state dump to " + options_.dumpStatePath);
+}
+
+} // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+// One run of the game: the stores, the host and the loaded scene, shared by the headless and windowed loops.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Host.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/ResourceStore.h"
+
+namespace app {
+
+class GameSession {
+public:
+    explicit GameSession(const Options& options);
+    ~GameSession();
+
+    // Loads the save, the scene and runs the creation steps. False, with the reason in Error(), when
+    // the game cannot start; nothing has been saved then.
+    bool Start();
+    const std::string& Error() const { return error_; }
+
+    // Feeds the input script's events of the coming frame, then runs it.
+    void Frame(float seconds);
+    void Quit();
+    void WriteDump() const;
+
+    engine::Host& Host() { return *host_; }
+
+private:
+    void ApplyScript(long frame);
+
+    Options options_;
+    std::string error_;
+    engine::Log storeLog_;
+    std::optional<engine::PreferenceStore> prefs_;
+    std::unique_ptr<engine::ResourceStore> resources_;
+    std::unique_ptr<engine::Host> host_;
+    engine::ComponentRegistry registry_;
+    engine::InputScript script_;
+};
+
+// The data folder: --data, else the one next to the sources this binary was built from, else ./data.
+std::string FindDataDir(const std::string& requested);
+
+} // namespace app

@@ -1,0 +1,38 @@
+#include "app/HeadlessRunner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace app {
+
+namespace {
+
+constexpr float kFixedStep = 1.f / 60.f;
+std::atomic<bool> gQuitSignal{false};
+
+extern "C" void OnQuitSignal(int) { gQuitSignal.store(true); }
+
+} // namespace
+
+int RunHeadless(GameSession& session, const Options& options) {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+    auto& host = session.Host();
+    auto next = std::chrono::steady_clock::now();
+    while (!host.HasQuit() && !gQuitSignal.load()) {
+        if (options.frames && host.time.frameCount >= *options.frames) break;
+        session.Frame(kFixedStep);
+        if (!options.frames) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    // A signal or the last frame quits as the player would: the quit notification saves.
+    session.Quit();
+    session.WriteDump();
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,82 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+template <class T>
+T Number(std::string_view option, std::string_view text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        throw std::runtime_error(std::string(option) + ": expected a whole number, got \"" + std::string(text) + "\"");
+    return value;
+}
+
+} // namespace
+
+const char* UsageText() {
+    return "Usage: talent-studio [options]\n"
+           "  --headless          run without a window, with a fixed step of 1/60 s\n"
+           "  --frames N          run N frames, then quit (saving, as on a normal quit)\n"
+           "  --save FILE         the save file (default: $XDG_DATA_HOME/talent-studio/save.db)\n"
+           "  --data DIR          the game data folder holding Resources/ and Scenes/\n"
+           "  --scene NAME        the scene to load from DIR/Scenes/NAME.json (default: Studio)\n"
+           "  --seed S            seed of the random source (default: 1)\n"
+           "  --log FILE          write the game log to FILE (default: next to the save)\n"
+           "  --input FILE        play a script of input events by frame number\n"
+           "  --dump-state FILE   on quit, write the game's state as JSON to FILE\n"
+           "  --size WxH          screen size in pixels (default: 1080x1920)\n"
+           "  --help              show this text\n";
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::string_view {
+            if (i + 1 >= argc) throw std::runtime_error(std::string(arg) + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            o.frames = Number<long>(arg, value());
+            if (*o.frames < 0) throw std::runtime_error("--frames: must not be negative");
+        } else if (arg == "--save") {
+            o.savePath = value();
+        } else if (arg == "--data") {
+            o.dataDir = value();
+        } else if (arg == "--scene") {
+            o.scene = value();
+            if (o.scene.empty() || o.scene.find('/') != std::string::npos || o.scene.find("..") != std::string::npos)
+                throw std::runtime_error("--scene: expected a scene name such as Studio");
+        } else if (arg == "--seed") {
+            o.seed = Number<std::uint64_t>(arg, value());
+        } else if (arg == "--log") {
+            o.logPath = value();
+        } else if (arg == "--input") {
+            o.inputPath = value();
+        } else if (arg == "--dump-state") {
+            o.dumpStatePath = value();
+        } else if (arg == "--size") {
+            const std::string_view s = value();
+            const auto x = s.find('x');
+            if (x == std::string_view::npos) throw std::runtime_error("--size: expected WxH, such as 1080x1920");
+            o.width = Number<int>(arg, s.substr(0, x));
+            o.height = Number<int>(arg, s.substr(x + 1));
+            if (o.width <= 0 || o.height <= 0) throw std::runtime_error("--size: both sides must be positive");
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else {
+            throw std::runtime_error("unknown option " + std::string(arg) + " (see --help)");
+        }
+    }
+    return o;
+}
+
+} // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;   // run this many frames, then quit
+    std::string savePath;         // empty: the user's data directory
+    std::string dataDir;          // empty: found next to the binary or in the working directory
+    std::string scene = "Studio";
+    std::uint64_t seed = 1;
+    std::string logPath;          // empty: next to the save
+    std::string inputPath;
+    std::string dumpStatePath;
+    int width = 1080;
+    int height = 1920;
+    bool help = false;
+};
+
+// Throws std::runtime_error with a message for the user.
+Options ParseOptions(int argc, char** argv);
+const char* UsageText();
+
+} // namespace app

@@ -1,0 +1,99 @@
+#pragma once
+// A component: the game's behaviour attached to a scene object. The host calls the virtual steps.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Host;
+class Scene;
+class Log;
+class Random;
+class Input;
+class PreferenceStore;
+class ResourceStore;
+struct Time;
+class TriggerVolume;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    // The creation step: once, when the host creates the component (at scene load, before any first frame).
+    virtual void Awake() {}
+    // The first-frame step: once, in the first frame the object is active.
+    virtual void Start() {}
+    // The per-frame step, while the object is active and the component enabled.
+    virtual void Update() {}
+    virtual void OnTriggerEnter(TriggerVolume& /*other*/) {}
+    virtual void OnTriggerExit(TriggerVolume& /*other*/) {}
+    // Sent with true when the application goes to the background, false when it comes back.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDestroy() {}
+
+    GameObject* gameObject() const { return gameObject_; }
+    bool enabled = true;
+    bool HasStarted() const { return started_; }
+    bool IsActiveAndEnabled() const;
+
+    // Host services, for brevity in game code.
+    Host& host() const;
+    Scene& scene() const;
+    const Time& time() const;
+    Random& random() const;
+    Input& input() const;
+    PreferenceStore& prefs() const;
+    ResourceStore& resources() const;
+    void Log(std::string_view line) const;
+
+    // Routines owned by this component.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+
+    // Delayed calls of a member, by the member itself: Invoke(&Room::Sort, 2.f).
+    template <class T>
+    void Invoke(void (T::*method)(), double delaySeconds) {
+        T* self = static_cast<T*>(this);
+        InvokeImpl(KeyOf(method), delaySeconds, -1.0, [self, method] { (self->*method)(); });
+    }
+    template <class T>
+    void InvokeRepeating(void (T::*method)(), double delaySeconds, double repeatSeconds) {
+        T* self = static_cast<T*>(this);
+        InvokeImpl(KeyOf(method), delaySeconds, repeatSeconds, [self, method] { (self->*method)(); });
+    }
+    template <class T>
+    void CancelInvoke(void (T::*method)()) { CancelInvokeImpl(KeyOf(method)); }
+    void CancelInvoke() { CancelInvokeImpl({}); }
+    template <class T>
+    bool IsInvoking(void (T::*method)()) const { return IsInvokingImpl(KeyOf(method)); }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    template <class M>
+    static std::string KeyOf(M method) {
+        std::string key(sizeof(M), '\0');
+        std::memcpy(key.data(), &method, sizeof(M));
+        return key;
+    }
+    void InvokeImpl(std::string key, double delay, double repeat, std::function<void()> call);
+    void CancelInvokeImpl(const std::string& key);
+    bool IsInvokingImpl(const std::string& key) const;
+
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    long createdFrame_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name, int instanceId)
+    : scene_(&scene), name_(std::move(name)), instanceId_(instanceId) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    if (wasActive && !active) scene_->OnDeactivated(this);
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
+    if (parent == parent_ || parent == this) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a loop
+    const glm::vec3 worldPos = Position();
+    const glm::quat worldRot = Rotation();
+    GameObject* old = parent_;
+    if (old) old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this), old->children_.end());
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    scene_->OnRootsChanged(this, old);
+    if (keepWorldPose) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+}
+
+int GameObject::SiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->Roots();
+    auto it = std::find(list.begin(), list.end(), this);
+    return static_cast<int>(it - list.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;  // root order is scene order
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void GameObject::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty() && current) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto* child : current->children_)
+            if (child->name_ == part) {
+                next = child;
+                break;
+            }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(current);
+}
+
+std::string GameObject::Path() const {
+    std::string path = name_;
+    for (const GameObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+    return path;
+}
+
+glm::mat4 GameObject::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.f), transform.localPosition) * glm::mat4_cast(transform.localRotation) *
+                      glm::scale(glm::mat4(1.f), transform.localScale);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 GameObject::Position() const {
+    return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.localPosition, 1.f))
+                   : transform.localPosition;
+}
+
+void GameObject::SetPosition(const glm::vec3& world) {
+    transform.localPosition =
+        parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.f)) : world;
+}
+
+glm::quat GameObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * transform.localRotation : transform.localRotation;
+}
+
+void GameObject::SetRotation(const glm::quat& world) {
+    transform.localRotation = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->gameObject_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    scene_->OnComponentAdded(raw);
+}
+
+} // namespace engine

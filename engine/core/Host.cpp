@@ -1,0 +1,46 @@
+#include "engine/core/Host.h"
+
+namespace engine {
+
+Host::Host(PreferenceStore& prefs_, ResourceStore& resources_, std::uint64_t seed)
+    : random(seed), routines(time, &log), delayedCalls(time), prefs(prefs_), resources(resources_), scene(*this) {}
+
+Host::~Host() {
+    // Routine frames point into components: end them while the components still exist.
+    routines.StopAll(nullptr, true);
+}
+
+void Host::Awake() { scene.AwakePending(); }
+
+// The order of this function is the contract with the game: keep it reading like the list.
+void Host::Frame(float realSeconds) {
+    time.Advance(realSeconds);
+    input.BeginFrame();
+    // trigger contacts: physics step goes here
+    scene.RunFirstFrameSteps();
+    scene.RunPerFrameSteps();
+    routines.Step();
+    delayedCalls.Step();
+    // tweens, then navigation
+    if (render_) render_();
+    routines.StepEndOfFrame();
+}
+
+void Host::Pause(bool paused) {
+    if (quit_) return;
+    paused_ = paused;
+    scene.SendPause(paused);
+}
+
+void Host::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    scene.SendQuit();
+}
+
+void Host::ReportFatal(const std::string& message) {
+    if (fatal_.empty()) fatal_ = message;
+    log.Write(message);
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The host: owns the scene and the facilities, and runs the frame.
+// The narrow interface towards the front end: load, Frame, Pause, Quit.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/text/Culture.h"
+
+namespace engine {
+
+class PreferenceStore;
+class ResourceStore;
+
+class Host {
+public:
+    // The stores are owned by the caller and must outlive the host.
+    Host(PreferenceStore& prefs, ResourceStore& resources, std::uint64_t seed = 1);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Runs the creation steps of everything loaded so far; call once the scene is built.
+    void Awake();
+    // One frame of `realSeconds`.
+    void Frame(float realSeconds);
+    void Pause(bool paused);
+    // Sends the quit notification once; the front end then leaves its loop.
+    void Quit();
+    bool HasQuit() const { return quit_; }
+    bool IsPaused() const { return paused_; }
+
+    // A start that cannot go on (broken game data): the front end stops with a non-zero exit, saving nothing.
+    void ReportFatal(const std::string& message);
+    bool HasFatalError() const { return !fatal_.empty(); }
+    const std::string& FatalError() const { return fatal_; }
+
+    void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+
+    engine::Log log;
+    Time time;
+    Culture culture = Culture::FromEnvironment();  // the device's number culture
+    Random random;
+    Input input;
+    RoutineScheduler routines;
+    DelayedCalls delayedCalls;
+    PreferenceStore& prefs;
+    ResourceStore& resources;
+    Scene scene;
+
+private:
+    std::function<void()> render_;
+    bool quit_ = false;
+    bool paused_ = false;
+    std::string fatal_;
+};
+
+} // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// The scene owns every object. Objects are kept in scene order (file order, then creation order),
+// which is the order in which the host runs their steps.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Host;
+
+class Scene {
+public:
+    // Builds a template's objects under `parent` (may be null); gives the root.
+    using TemplateFactory = std::function<GameObject*(Scene&, GameObject* parent)>;
+
+    explicit Scene(Host& host) : host_(host) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Host& GetHost() const { return host_; }
+
+    // instanceId 0 asks for a fresh run-time id.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr, int instanceId = 0);
+    // Ids of the scene file must be unique; run-time ids start above the largest one.
+    bool IsIdTaken(int instanceId) const { return byId_.count(instanceId) != 0; }
+
+    GameObject* Find(std::string_view path) const;  // "Studio/Gym/Cover"
+    GameObject* FindById(int instanceId) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& o : objects_)
+            if (auto* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            for (const auto& c : o->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+
+    void AddTemplate(std::string name, TemplateFactory factory);
+    bool HasTemplate(std::string_view name) const;
+    // Creates a copy of a template at a world position: its creation steps run at once,
+    // its first frame comes at the start of the next frame. Null when there is no such template.
+    GameObject* Instantiate(std::string_view templateName, const glm::vec3& position,
+                            const glm::quat& rotation = glm::quat(1.f, 0.f, 0.f, 0.f),
+                            GameObject* parent = nullptr);
+
+    // Runs the creation step of every component that has not had it yet, in scene order.
+    void AwakePending();
+    // The frame steps, in scene order.
+    void RunFirstFrameSteps();
+    void RunPerFrameSteps();
+    void SendPause(bool paused);
+    void SendQuit();
+
+    // Called by objects.
+    void OnRootsChanged(GameObject* object, GameObject* oldParent);
+    void OnDeactivated(GameObject* object);
+    void OnComponentAdded(Component* component);
+
+private:
+    Host& host_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::map<int, GameObject*> byId_;
+    std::map<std::string, TemplateFactory, std::less<>> templates_;
+    int nextRuntimeId_ = 1;
+    std::vector<Component*> pendingAwake_;
+    bool live_ = false;   // creation steps of the loaded scene have run
+    int building_ = 0;    // >0 while a template is being built
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Component classes the scene file may name, each with its designer fields.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Fields.h"
+
+namespace engine {
+
+class ComponentRegistry {
+public:
+    using Setter = std::function<void(Component&, const SceneJson&, FieldContext&)>;
+    struct Type {
+        std::string name;
+        std::function<Component*(GameObject&)> add;
+        std::map<std::string, Setter, std::less<>> fields;
+    };
+
+    // T needs a default constructor; T::DescribeFields(Fields<T>&) is used when it exists.
+    template <class T>
+    void Register(std::string name) {
+        Fields<T> fields;
+        if constexpr (requires { T::DescribeFields(fields); }) T::DescribeFields(fields);
+        Type type;
+        type.name = name;
+        type.add = [](GameObject& o) -> Component* { return o.AddComponent<T>(); };
+        for (const auto& f : fields.All()) {
+            auto set = f.set;
+            type.fields[f.name] = [set](Component& c, const SceneJson& v, FieldContext& ctx) {
+                set(static_cast<T&>(c), v, ctx);
+            };
+        }
+        types_[std::move(name)] = std::move(type);
+    }
+
+    const Type* Find(std::string_view name) const {
+        auto it = types_.find(name);
+        return it == types_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<std::string, Type, std::less<>> types_;
+};
+
+} // namespace engine
