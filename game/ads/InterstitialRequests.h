@@ -1,0 +1,16 @@
+#pragma once
+// Where the game asks for an interstitial advert. The pacing component fills it in.
+namespace game {
+
+class InterstitialRequests {
+public:
+    virtual ~InterstitialRequests() = default;
+    virtual void ShowInterstitial() = 0;
+
+    static inline InterstitialRequests* Current = nullptr;
+    static void Request() {
+        if (Current) Current->ShowInterstitial();
+    }
+};
+
+} // namespace game

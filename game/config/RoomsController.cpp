@@ -1,0 +1,83 @@
+#include "game/config/RoomsController.h"
+
+#include "engine/core/Host.h"
+#include "engine/json/RecordReader.h"
+#include "engine/storage/ResourceStore.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kTablePrefix = "Rooms/";
+}
+
+const std::vector<RoomConfig>* RoomsController::TableFor(TypeRoom _type) const {
+    switch (_type) {
+    case TypeRoom::casting: return &CastingRoom;
+    case TypeRoom::interview: return &InterviewRoom;
+    case TypeRoom::bedroom: return &Bedroom;
+    case TypeRoom::gym: return &Gym;
+    case TypeRoom::kithcen: return &Kithcen;
+    case TypeRoom::danceRoom: return &DanceRoom;
+    }
+    return nullptr;
+}
+
+void RoomsController::Awake() {
+    Instance = this;
+    GetRoomConfigFromServer("Interview", InterviewRoom) && GetRoomConfigFromServer("Casting", CastingRoom) &&
+        GetRoomConfigFromServer("DanceRoom", DanceRoom) && GetRoomConfigFromServer("Kithcen", Kithcen) &&
+        GetRoomConfigFromServer("Bedroom", Bedroom) && GetRoomConfigFromServer("Gym", Gym) &&
+        GetRoomEquipmentConfigFromServer("Room_Equipment", AllRoomEquipmentConfig);
+}
+
+void RoomsController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool RoomsController::LoadTableText(const std::string& _UrlJson, std::string& _text) {
+    const std::string path = kTablePrefix + _UrlJson;
+    auto text = resources().LoadText(path);
+    if (!text) {
+        host().ReportFatal(path + ": table not found (" + resources().Describe(path) + ")");
+        return false;
+    }
+    _text = std::move(*text);
+    return true;
+}
+
+bool RoomsController::GetRoomConfigFromServer(const std::string& _UrlJson, std::vector<RoomConfig>& _out) {
+    std::string text;
+    if (!LoadTableText(_UrlJson, text)) return false;
+    const std::string path = kTablePrefix + _UrlJson;
+    try {
+        _out = engine::ReadRecords<RoomConfig>(path, text);
+    } catch (const engine::DataError& e) {
+        host().ReportFatal(e.what());
+        return false;
+    }
+    // Rooms read their row by level, clamped to the last: a table must have one.
+    if (_out.empty()) {
+        host().ReportFatal(path + ": the table has no rows; a room needs at least one level");
+        return false;
+    }
+    Log(std::to_string(_out.size()));
+    Log(text);
+    return true;
+}
+
+bool RoomsController::GetRoomEquipmentConfigFromServer(const std::string& _UrlJson,
+                                                       std::vector<RoomEquipmentConfig>& _out) {
+    std::string text;
+    if (!LoadTableText(_UrlJson, text)) return false;
+    try {
+        _out = engine::ReadRecords<RoomEquipmentConfig>(kTablePrefix + _UrlJson, text);
+    } catch (const engine::DataError& e) {
+        host().ReportFatal(e.what());
+        return false;
+    }
+    Log(std::to_string(_out.size()));
+    Log(text);
+    return true;
+}
+
+} // namespace game

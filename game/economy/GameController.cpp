@@ -1,0 +1,70 @@
+#include "game/economy/GameController.h"
+
+#include "engine/core/Host.h"
+#include "engine/storage/PreferenceStore.h"
+#include "game/economy/StoredNumber.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kMoneyKey = "CurrentCountMoney";
+constexpr const char* kAudienceKey = "CurrentCountAudience";
+constexpr const char* kMoneyDefault = "1000";
+constexpr const char* kAudienceDefault = "0";
+constexpr double kDebugKeyAmount = 10000;
+} // namespace
+
+void GameController::AddMoney(double _count) {
+    CurrentCountMoney += _count;
+    OnRefreshMoneyReceived.Raise();
+}
+
+void GameController::SubtractMoney(double _count) {
+    CurrentCountMoney -= _count;
+    OnRefreshMoneyReceived.Raise();
+}
+
+void GameController::AddAudience(double _count) {
+    CurrentCountAudience += _count;
+    OnRefreshAudienceReceived.Raise();
+}
+
+void GameController::SubtractAudience(double _count) {
+    CurrentCountAudience -= _count;
+    OnRefreshAudienceReceived.Raise();
+}
+
+void GameController::SavePrefs() {
+    WriteStoredNumber(host(), kMoneyKey, CurrentCountMoney);
+    WriteStoredNumber(host(), kAudienceKey, CurrentCountAudience);
+    prefs().Flush();
+}
+
+void GameController::LoadPrefs() {
+    CurrentCountMoney = ReadStoredNumber(host(), kMoneyKey, kMoneyDefault);
+    CurrentCountAudience = ReadStoredNumber(host(), kAudienceKey, kAudienceDefault);
+    // Only money: the interface refreshes audience itself when it starts.
+    OnRefreshMoneyReceived.Raise();
+}
+
+void GameController::Awake() {
+    Instance = this;
+    LoadPrefs();
+}
+
+void GameController::Update() {
+    if (input().GetKeyDown(engine::KeyCode::Alpha2)) AddMoney(kDebugKeyAmount);
+    if (input().GetKeyDown(engine::KeyCode::Alpha3)) AddAudience(kDebugKeyAmount);
+}
+
+void GameController::OnApplicationPause(bool _paused) {
+    if (_paused) SavePrefs();
+}
+
+void GameController::OnApplicationQuit() { SavePrefs(); }
+
+void GameController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The wallet: the player's money and audience. Every earning and purchase goes through it.
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace game {
+
+class GameController : public engine::Component {
+public:
+    using RefreshMoneyReceived = std::function<void()>;
+    using RefreshAudienceReceived = std::function<void()>;
+
+    static inline GameController* Instance = nullptr;
+    // Static, so that the interface can subscribe without the wallet at hand.
+    static inline engine::Event OnRefreshMoneyReceived;
+    static inline engine::Event OnRefreshAudienceReceived;
+
+    double CurrentCountAudience = 0;
+    double CurrentCountMoney = 0;
+
+    // The wallet never refuses: callers that spend compare with the balance first.
+    void AddMoney(double _count);
+    void SubtractMoney(double _count);
+    void AddAudience(double _count);
+    void SubtractAudience(double _count);
+
+    void SavePrefs();
+    void LoadPrefs();
+
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool _paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+};
+
+} // namespace game

@@ -1,0 +1,143 @@
+#include "game/rooms/Room.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/storage/PreferenceStore.h"
+#include "game/ads/InterstitialRequests.h"
+#include "game/config/RoomsController.h"
+#include "game/economy/StoredNumber.h"
+#include "game/ui/RoomWindowRequests.h"
+
+namespace game {
+
+namespace {
+constexpr double kUpgradeCostWithoutRows = 10000;
+}
+
+void Room::DescribeFields(engine::Fields<Room>& f) {
+    f.Add("NameRoom", &Room::NameRoom)
+        .Add("DescriptionRoom", &Room::DescriptionRoom)
+        .Enum("TypeThisRoom", &Room::TypeThisRoom, kTypeRoomNames)
+        .Add("Purchased", &Room::Purchased)
+        .Add("RoomCloseObject", &Room::RoomCloseObject)
+        .Add("EffectVFX", &Room::EffectVFX);
+}
+
+std::string Room::Key(const char* prefix) const { return prefix + TypeRoomName(TypeThisRoom); }
+
+void Room::GetConfig() {
+    if (!RoomsController::Instance) return;
+    const auto* table = RoomsController::Instance->TableFor(TypeThisRoom);
+    if (!table) return;
+    std::vector<const RoomConfig*> rows;
+    rows.reserve(table->size());
+    for (const auto& row : *table) rows.push_back(&row);
+    SelfConfig = std::move(rows);
+}
+
+void Room::LoadPrefs() {
+    CurrentMoneyRevenueFromEquipment = ReadStoredNumber(host(), Key("CurrentMoneyRevenueFromEquipment_"), "0");
+    CurrenAudienceRevenueFromEquipment = ReadStoredNumber(host(), Key("CurrenAudienceRevenueFromEquipment_"), "0");
+    CurrentLevel = prefs().GetInt(Key("Level_"), 0);
+    if (!Purchased) Purchased = prefs().GetInt(Key("Purchased_"), 0) == 1;
+}
+
+void Room::SavePrefs() {
+    WriteStoredNumber(host(), Key("CurrentMoneyRevenueFromEquipment_"), CurrentMoneyRevenueFromEquipment);
+    WriteStoredNumber(host(), Key("CurrenAudienceRevenueFromEquipment_"), CurrenAudienceRevenueFromEquipment);
+    prefs().SetInt(Key("Level_"), CurrentLevel);
+    prefs().SetInt(Key("Purchased_"), Purchased ? 1 : 0);
+    prefs().Flush();
+}
+
+const RoomConfig* Room::LevelRow() const {
+    if (!SelfConfig || SelfConfig->empty()) return nullptr;
+    const auto& rows = *SelfConfig;
+    const std::size_t at = CurrentLevel < 0 ? 0 : static_cast<std::size_t>(CurrentLevel);
+    return at < rows.size() ? rows[at] : rows.back();
+}
+
+void Room::UpdateValue() {
+    Log(std::to_string(CurrentLevel));
+    if (const RoomConfig* row = LevelRow()) {
+        CurrentMoney = row->IncomeMoney;
+        CurrenAudience = row->IncomeAudience;
+    }
+}
+
+double Room::GetUpgradeCost() {
+    UpdateValue();
+    const RoomConfig* row = LevelRow();
+    return row ? row->Price : kUpgradeCostWithoutRows;
+}
+
+void Room::UpgradeRoom() {
+    CurrentLevel += 1;
+    UpdateValue();
+}
+
+void Room::AddMoneyRevenueEquipment(double _value) { CurrentMoneyRevenueFromEquipment += _value; }
+void Room::AddAudienceRevenueEquipment(double _value) { CurrenAudienceRevenueFromEquipment += _value; }
+void Room::SubMoneyRevenueEquipment(double _value) { CurrentMoneyRevenueFromEquipment -= _value; }
+void Room::SubAudienceRevenueEquipment(double _value) { CurrenAudienceRevenueFromEquipment -= _value; }
+
+double Room::GetCurrentMoneyRevenueRoom() const {
+    return CurrentMoney + StartMoneyRevenueFromEquipment + CurrentMoneyRevenueFromEquipment;
+}
+
+double Room::GetCurrenAudienceRevenueRoom() const {
+    return CurrenAudience + StartAudienceRevenueFromEquipment + CurrenAudienceRevenueFromEquipment;
+}
+
+void Room::InitRoomWindow() {
+    auto* windows = RoomWindowRequests::Current;
+    if (!windows) return;
+    if (Purchased)
+        windows->OpenRoomWindow(*this);
+    else
+        windows->OpenBuyRoomWindow(*this);
+}
+
+void Room::BuyMe() {
+    Purchased = true;
+    if (RoomCloseObject) RoomCloseObject->SetActive(false);
+    InterstitialRequests::Request();
+}
+
+std::string Room::GetKeyName() const {
+    switch (TypeThisRoom) {
+    case TypeRoom::casting: return "casting_name";
+    case TypeRoom::interview: return "interview_name";
+    case TypeRoom::bedroom: return "bedroon_name";
+    case TypeRoom::gym: return "gym_name";
+    case TypeRoom::kithcen: return "cafeteria_name";
+    case TypeRoom::danceRoom: return "dancehall_name";
+    }
+    return "null";
+}
+
+std::string Room::GetKeyDesc() const {
+    switch (TypeThisRoom) {
+    case TypeRoom::casting: return "casting_desc";
+    case TypeRoom::interview: return "interview_desc";
+    case TypeRoom::bedroom: return "bedroon_desc";
+    case TypeRoom::gym: return "gym_desc";
+    case TypeRoom::kithcen: return "cafeteria_desc";
+    case TypeRoom::danceRoom: return "dancehall_desc";
+    }
+    return "null";
+}
+
+void Room::Start() {
+    GetConfig();
+    LoadPrefs();
+    if (Purchased && RoomCloseObject) RoomCloseObject->SetActive(false);
+}
+
+void Room::OnApplicationPause(bool _paused) {
+    if (_paused) SavePrefs();
+}
+
+void Room::OnApplicationQuit() { SavePrefs(); }
+
+} // namespace game

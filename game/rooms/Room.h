@@ -1,0 +1,65 @@
+#pragma once
+// A room of the studio: locked or bought, with a level and the revenue of its equipment.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+#include "game/config/RoomConfig.h"
+#include "game/config/TypeRoom.h"
+
+namespace game {
+
+class Room : public engine::Component {
+public:
+    // Designer values.
+    std::string NameRoom;
+    std::string DescriptionRoom;
+    TypeRoom TypeThisRoom = TypeRoom::casting;
+
+    int CurrentLevel = 0;
+    double CurrentMoney = 0;
+    double CurrenAudience = 0;
+    double CurrentMoneyRevenueFromEquipment = 0;
+    double CurrenAudienceRevenueFromEquipment = 0;
+    double StartMoneyRevenueFromEquipment = 0;
+    double StartAudienceRevenueFromEquipment = 0;
+    bool Purchased = false;  // a designer may preset it; then it stays bought whatever is saved
+    // The room's copy of its level rows (the table's own records); none for an unknown room kind.
+    std::optional<std::vector<const RoomConfig*>> SelfConfig;
+
+    engine::GameObject* RoomCloseObject = nullptr;
+    engine::GameObject* EffectVFX = nullptr;
+
+    static void DescribeFields(engine::Fields<Room>& f);
+
+    void GetConfig();
+    void LoadPrefs();
+    void SavePrefs();
+    void UpdateValue();
+    double GetUpgradeCost();
+    void UpgradeRoom();
+    void AddMoneyRevenueEquipment(double _value);
+    void AddAudienceRevenueEquipment(double _value);
+    void SubMoneyRevenueEquipment(double _value);
+    void SubAudienceRevenueEquipment(double _value);
+    double GetCurrentMoneyRevenueRoom() const;
+    double GetCurrenAudienceRevenueRoom() const;
+    void InitRoomWindow();
+    void BuyMe();
+    std::string GetKeyName() const;
+    std::string GetKeyDesc() const;
+
+    // The row at the current level, clamped to the last; null without rows.
+    const RoomConfig* LevelRow() const;
+
+    void Start() override;
+    void OnApplicationPause(bool _paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    std::string Key(const char* prefix) const;
+};
+
+} // namespace game
