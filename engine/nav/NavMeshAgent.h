@@ -1,0 +1,45 @@
+#pragma once
+// A person's path follower on the studio's navmesh (DetourCrowd underneath).
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+
+namespace engine {
+
+class Navigation;
+
+class NavMeshAgent : public Component {
+public:
+    // Designer values.
+    float radius = 0.3f;
+    float height = 1.8f;
+    float speed = 2.5f;
+    float acceleration = 8.f;
+
+    static void DescribeFields(Fields<NavMeshAgent>& f);
+
+    // A destination off the mesh goes to the nearest point on it. Ignored while switched off.
+    void SetDestination(const glm::vec3& destination);
+    glm::vec3 Destination() const { return destination_; }
+    bool HasDestination() const { return hasDestination_; }
+    // Distance left along the path; 0 when there is nowhere to go.
+    float RemainingDistance() const;
+    // On: placed on the mesh where its object stands and follows its path. Off: leaves the object where
+    // the game puts it.
+    void SetOn(bool on);
+    bool IsOn() const { return on_; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    friend class Navigation;
+    glm::vec3 destination_{0.f};
+    bool hasDestination_ = false;
+    bool on_ = true;
+    int crowdIndex_ = -1;   // slot in the crowd while on
+    float remaining_ = 0.f;
+};
+
+} // namespace engine
