@@ -1,0 +1,63 @@
+#pragma once
+// Fills plain records from a data table: a JSON array of objects. Keys match fields ignoring ASCII
+// case and apply in document order, so when two keys fill one field the later wins. Unknown keys are
+// ignored, missing keys and null keep the member's default.
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/json/RecordFields.h"
+
+namespace engine {
+
+// Bad data: the message names the resource, and the row and key where there is one.
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The table as a JSON array whose elements are all objects.
+Json ParseRecordTable(std::string_view resourceName, std::string_view jsonText);
+
+namespace json_detail {
+[[noreturn]] void ThrowKeyError(std::string_view resourceName, std::size_t row, std::string_view key, std::string_view what);
+[[noreturn]] void ThrowRowError(std::string_view resourceName, std::size_t row, std::string_view what);
+} // namespace json_detail
+
+template <DescribesFields T>
+void FillRecord(T& record, std::string_view resourceName, std::size_t row, const Json& object) {
+    if (!object.is_object()) json_detail::ThrowRowError(resourceName, row, "expected an object, got " + JsonTypeName(object));
+    const RecordFields<T>& fields = FieldsOf<T>();
+    for (const auto& [key, value] : object.items()) {
+        const auto* field = fields.Find(key);
+        if (!field || value.is_null()) continue;
+        try {
+            field->set(record, value);
+        } catch (const FieldError& error) {
+            json_detail::ThrowKeyError(resourceName, row, key, error.what());
+        } catch (const nlohmann::json::exception& error) {
+            // A custom setter that asked nlohmann for the wrong type.
+            json_detail::ThrowKeyError(resourceName, row, key, error.what());
+        }
+    }
+}
+
+template <DescribesFields T>
+T ReadRecord(std::string_view resourceName, std::size_t row, const Json& object) {
+    T record{};
+    FillRecord(record, resourceName, row, object);
+    return record;
+}
+
+template <DescribesFields T>
+std::vector<T> ReadRecords(std::string_view resourceName, std::string_view jsonText) {
+    const Json table = ParseRecordTable(resourceName, jsonText);
+    std::vector<T> records;
+    records.reserve(table.size());
+    for (std::size_t row = 0; row < table.size(); ++row) records.push_back(ReadRecord<T>(resourceName, row, table[row]));
+    return records;
+}
+
+} // namespace engine
