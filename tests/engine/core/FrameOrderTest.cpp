@@ -1,0 +1,139 @@
+// The host's frame order and object lifecycle, which the game depends on.
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "support/HostFixture.h"
+
+namespace {
+
+using engine::Routine;
+
+std::vector<std::string>* gTrace = nullptr;
+
+struct Recorder : engine::Component {
+    std::string tag;
+    bool spawnInUpdate = false;
+    void Awake() override { gTrace->push_back("awake " + tag); }
+    void Start() override {
+        gTrace->push_back("start " + tag);
+        StartRoutine(Steps());
+        Invoke(&Recorder::Delayed, 0.0);
+    }
+    void Update() override {
+        gTrace->push_back("update " + tag);
+        if (spawnInUpdate) {
+            spawnInUpdate = false;
+            scene().Instantiate("Late", glm::vec3(0.f));
+        }
+    }
+    void Delayed() { gTrace->push_back("delayed " + tag); }
+    Routine Steps() {
+        gTrace->push_back("routine-begin " + tag);
+        co_await engine::NextFrame();
+        gTrace->push_back("routine " + tag);
+        co_await engine::WaitForEndOfFrame();
+        gTrace->push_back("end-of-frame " + tag);
+    }
+};
+
+class FrameOrder : public test::HostFixture {
+protected:
+    FrameOrder() { gTrace = &trace; }
+    ~FrameOrder() override { gTrace = nullptr; }
+    std::vector<std::string> trace;
+};
+
+TEST_F(FrameOrder, CreationStepsRunBeforeAnyFirstFrameAndStepsFollowTheList) {
+    Object("a")->AddComponent<Recorder>()->tag = "a";
+    Object("b")->AddComponent<Recorder>()->tag = "b";
+    host->Awake();
+    EXPECT_EQ(trace, (std::vector<std::string>{"awake a", "awake b"}));
+    host->SetRenderCallback([this] { trace.push_back("render"); });
+
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"start a", "routine-begin a", "start b", "routine-begin b", "update a",
+                                               "update b", "delayed a", "delayed b", "render"}));
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"update a", "update b", "routine a", "routine b", "render",
+                                               "end-of-frame a", "end-of-frame b"}));
+}
+
+TEST_F(FrameOrder, ObjectMadeDuringAFrameAwakesAtOnceAndStartsNextFrame) {
+    host->scene.AddTemplate("Late", [](engine::Scene& s, engine::GameObject* parent) {
+        auto* o = s.CreateObject("late", parent);
+        o->AddComponent<Recorder>()->tag = "late";
+        return o;
+    });
+    auto* spawner = Object("spawner")->AddComponent<Recorder>();
+    spawner->tag = "s";
+    spawner->spawnInUpdate = true;
+    host->Awake();
+    Frames(1);
+    const auto awake = std::find(trace.begin(), trace.end(), "awake late");
+    ASSERT_NE(awake, trace.end());
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "start late"), 0);
+    trace.clear();
+    Frames(1);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), "start late");
+}
+
+TEST_F(FrameOrder, InactiveObjectsStartOnlyOnceActivated) {
+    auto* o = Object("sleeper");
+    o->AddComponent<Recorder>()->tag = "z";
+    o->SetActive(false);
+    host->Awake();
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"awake z"}));
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(trace.at(1), "start z");
+}
+
+TEST_F(FrameOrder, RunTimeIdsAreNegativeAndNeverReused) {
+    auto* fromFile = Object("file", nullptr, 42);
+    EXPECT_EQ(fromFile->InstanceId(), 42);
+    const int first = Object("x")->InstanceId();
+    const int second = Object("y")->InstanceId();
+    EXPECT_LT(first, 0);
+    EXPECT_LT(second, 0);
+    EXPECT_NE(first, second);
+}
+
+TEST_F(FrameOrder, PauseAndQuitReachActiveObjectsOnce) {
+    struct Saver : engine::Component {
+        int pauses = 0, resumes = 0, quits = 0;
+        void OnApplicationPause(bool p) override { (p ? pauses : resumes)++; }
+        void OnApplicationQuit() override { quits++; }
+    };
+    auto* s = Object("saver")->AddComponent<Saver>();
+    auto* hidden = Object("hidden");
+    auto* h = hidden->AddComponent<Saver>();
+    hidden->SetActive(false);
+    host->Awake();
+    host->Pause(true);
+    host->Pause(false);
+    host->Quit();
+    host->Quit();
+    EXPECT_EQ(s->pauses, 1);
+    EXPECT_EQ(s->resumes, 1);
+    EXPECT_EQ(s->quits, 1);
+    EXPECT_EQ(h->quits, 0);
+}
+
+TEST(EventTest, CallbacksMayUnsubscribeWhileRaised) {
+    engine::Event ev;
+    int a = 0, b = 0;
+    engine::Event::Token ta = 0;
+    ta = ev.Subscribe([&] { a++; ev.Unsubscribe(ta); });
+    ev.Subscribe([&] { b++; });
+    ev.Raise();
+    ev.Raise();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+}
+
+} // namespace
