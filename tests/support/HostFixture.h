@@ -25,7 +25,7 @@ protected:
     void MakeHost(std::uint64_t seed = 7) {
         host.reset();
         host = std::make_unique<engine::Host>(prefs, resources, seed);
-        host->culture = engine::Culture::Invariant();
+        host->culture = culture;
         log = std::make_shared<engine::CaptureSink>();
         host->log.AddSink(log);
     }
@@ -39,6 +39,7 @@ protected:
         return host->scene.CreateObject(name, parent, id);
     }
 
+    engine::Culture culture = engine::Culture::Invariant();  // the device's, for the next host
     engine::PreferenceStore prefs;
     engine::ResourceStore resources;
     std::unique_ptr<engine::Host> host;

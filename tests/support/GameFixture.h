@@ -1,0 +1,41 @@
+#pragma once
+// A host running the game's own components from a scene given as JSON text.
+#include <string>
+
+#include "engine/scene/SceneLoader.h"
+#include "game/Game.h"
+#include "support/HostFixture.h"
+
+namespace test {
+
+class GameFixture : public HostFixture {
+protected:
+    GameFixture() { game::ResetStatics(); }
+    explicit GameFixture(engine::PreferenceStore store, std::string resourcesRoot = TS_DATA_DIR "/Resources")
+        : HostFixture(std::move(store), std::move(resourcesRoot)) {
+        game::ResetStatics();
+    }
+    ~GameFixture() override {
+        host.reset();
+        game::ResetStatics();
+    }
+
+    // Loads the scene and runs the creation steps.
+    void LoadScene(const std::string& json) {
+        engine::ComponentRegistry registry;
+        game::RegisterComponents(registry);
+        engine::LoadScene(host->scene, registry, "Scenes/Test.json", json);
+        host->Awake();
+    }
+
+    // Quits the running game (saving as it does) and starts a new run on the same save.
+    void Restart(const std::string& json) {
+        host->Quit();
+        host.reset();
+        game::ResetStatics();
+        MakeHost();
+        LoadScene(json);
+    }
+};
+
+} // namespace test
