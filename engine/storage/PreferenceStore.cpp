@@ -1,0 +1,367 @@
+#include "engine/storage/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// The default rollback journal keeps the save a single file between flushes and needs no shared-memory
+// file, so it also works where the directory turns out to be read-only. synchronous=FULL syncs the
+// journal before the file is touched: a killed process is safe under any setting, FULL also covers a
+// power cut, and a flush happens only on pause, quit and the odd checkpoint, so its cost never shows.
+constexpr const char* kSchema =
+    "CREATE TABLE prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " value"
+    ") WITHOUT ROWID";
+// Another program briefly reading the save (a backup, say) must not fail a flush.
+constexpr int kBusyTimeoutMs = 1000;
+// SQLite's companion files; a damaged save is moved aside together with them.
+constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+enum class Outcome { Ready, Damaged, Unavailable };
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+Outcome Classify(int rc) { return IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable; }
+
+std::string ErrorText(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
+
+int Prepare(sqlite3* db, const char* sql, Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    out.reset(raw);
+    return rc;
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::optional<std::variant<int, float, std::string>> DecodeRow(sqlite3_stmt* row) {
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+    if (!type) return std::nullopt;
+    std::string_view kind = type;
+    int storage = sqlite3_column_type(row, 2);
+    if (kind == "int" && storage == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(row, 2);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    if (kind == "float") {
+        // SQLite stores NaN as NULL.
+        if (storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
+            return static_cast<float>(sqlite3_column_double(row, 2));
+        return std::nullopt;
+    }
+    if (kind == "string" && storage == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+    }
+    return std::nullopt;
+}
+
+struct Loaded {
+    Outcome outcome = Outcome::Unavailable;
+    std::string reason;
+    sqlite3* db = nullptr; // owned by the caller once returned
+    std::map<std::string, std::variant<int, float, std::string>, std::less<>> values;
+    int unreadable = 0;
+};
+
+Loaded Fail(Loaded& loaded, Outcome outcome, std::string reason) {
+    if (loaded.db) sqlite3_close_v2(loaded.db);
+    loaded.db = nullptr;
+    loaded.outcome = outcome;
+    loaded.reason = std::move(reason);
+    return std::move(loaded);
+}
+
+// Caught before SQLite sees the file: on closing, SQLite would remove a companion file it had opened,
+// and that file belongs with the damaged save.
+bool LacksDatabaseHeader(const std::string& path) {
+    static constexpr std::string_view kHeader("SQLite format 3\0", 16);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false; // absent or unreadable: SQLite will create it or say why not
+    char bytes[kHeader.size()] = {};
+    in.read(bytes, sizeof bytes);
+    auto got = static_cast<size_t>(in.gcount());
+    return got > 0 && std::string_view(bytes, got) != kHeader;
+}
+
+// Opens the database and reads every key. The first read is the integrity check, which is also where a
+// file that is not a database at all shows up.
+Loaded OpenAndLoad(const std::string& path) {
+    Loaded loaded;
+    if (LacksDatabaseHeader(path)) return Fail(loaded, Outcome::Damaged, "not a database");
+    int rc = sqlite3_open_v2(path.c_str(), &loaded.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail(loaded, Outcome::Unavailable, ErrorText(loaded.db, rc));
+    sqlite3* db = loaded.db;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    Statement check;
+    rc = Prepare(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return Fail(loaded, Classify(rc), ErrorText(db, rc));
+    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        std::string text = verdict ? verdict : "";
+        if (text != "ok") return Fail(loaded, Outcome::Damaged, "integrity check: " + text);
+    }
+    if (rc != SQLITE_DONE) return Fail(loaded, Classify(rc), ErrorText(db, rc));
+    check.reset();
+
+    Exec(db, "PRAGMA synchronous = FULL");
+
+    Statement count;
+    rc = Prepare(db, "SELECT count(*) FROM sqlite_schema", count);
+    if (rc == SQLITE_OK) rc = sqlite3_step(count.get());
+    if (rc != SQLITE_ROW) return Fail(loaded, Classify(rc), ErrorText(db, rc));
+    bool fresh = sqlite3_column_int(count.get(), 0) == 0;
+    count.reset();
+    if (fresh && (rc = Exec(db, kSchema)) != SQLITE_OK) return Fail(loaded, Classify(rc), ErrorText(db, rc));
+
+    Statement rows;
+    rc = Prepare(db, "SELECT key, type, value FROM prefs", rows);
+    // A database without our table is some other file; it is set aside like a damaged one.
+    if (rc != SQLITE_OK) {
+        Outcome outcome = (rc & 0xff) == SQLITE_ERROR ? Outcome::Damaged : Classify(rc);
+        return Fail(loaded, outcome, "not a save file: " + ErrorText(db, rc));
+    }
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+        auto value = DecodeRow(rows.get());
+        if (!key || !value) {
+            ++loaded.unreadable;
+            continue;
+        }
+        loaded.values.insert_or_assign(std::string(key, static_cast<size_t>(sqlite3_column_bytes(rows.get(), 0))),
+                                       std::move(*value));
+    }
+    if (rc != SQLITE_DONE) return Fail(loaded, Classify(rc), ErrorText(db, rc));
+    loaded.outcome = Outcome::Ready;
+    return loaded;
+}
+
+bool AnyExists(const std::string& base) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(base, ec))) return true;
+    for (const char* suffix : kCompanionSuffixes)
+        if (fs::exists(fs::symlink_status(base + suffix, ec))) return true;
+    return false;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames the save and its companions to <path>.damaged-<stamp>[-n]; returns the new name of the save,
+// or nullopt (with `error`) when the save itself could not be moved. Nothing is ever deleted.
+std::optional<std::string> SetAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".damaged-" + Timestamp();
+    std::string target = base;
+    for (int n = 2; AnyExists(target); ++n) target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : kCompanionSuffixes) {
+        if (!fs::exists(fs::symlink_status(path + suffix, ec))) continue;
+        fs::rename(path + suffix, target + suffix, ec);
+        if (ec) error += (error.empty() ? "" : "; ") + std::string("could not move ") + path + suffix + ": " + ec.message();
+    }
+    return target;
+}
+
+} // namespace
+
+void PreferenceStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+PreferenceStore::PreferenceStore(std::string path, Log* log) : path_(std::move(path)), log_(log) {}
+PreferenceStore::PreferenceStore(PreferenceStore&&) noexcept = default;
+PreferenceStore& PreferenceStore::operator=(PreferenceStore&&) noexcept = default;
+PreferenceStore::~PreferenceStore() = default;
+
+PreferenceStore PreferenceStore::Open(const std::string& path, Log* log) {
+    PreferenceStore store(path, log);
+    if (path.empty()) {
+        store.Report("No save file path given; progress this session is kept in memory only");
+        return store;
+    }
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec); // a failure shows up as the open failing
+
+    Loaded loaded = OpenAndLoad(path);
+    if (loaded.outcome == Outcome::Damaged) {
+        std::string error;
+        auto aside = SetAside(path, error);
+        if (!aside) {
+            store.Report("Save file " + path + " is damaged (" + loaded.reason + ") and could not be moved aside (" +
+                         error + "); it is left untouched and progress this session is kept in memory only");
+            return store;
+        }
+        store.Report("Save file " + path + " is damaged (" + loaded.reason + "); moved it to " + *aside +
+                     " and started a fresh save" + (error.empty() ? "" : " (" + error + ")"));
+        loaded = OpenAndLoad(path);
+        // A fresh file that still reads as damaged is not worth a second round of renaming.
+        if (loaded.outcome == Outcome::Damaged) loaded.outcome = Outcome::Unavailable;
+    }
+    if (loaded.outcome == Outcome::Unavailable) {
+        // NOTE: no retry later on: the old save may exist but be unreadable right now, and writing a fresh
+        // file over it would lose it.
+        store.Report("Cannot open or create save file " + path + " (" + loaded.reason +
+                     "); progress this session is kept in memory only");
+        return store;
+    }
+    store.db_.reset(loaded.db);
+    store.values_ = std::move(loaded.values);
+    if (loaded.unreadable > 0)
+        store.Report("Save file " + path + ": ignored " + std::to_string(loaded.unreadable) +
+                     " entries that could not be read");
+    return store;
+}
+
+PreferenceStore PreferenceStore::InMemory() {
+    PreferenceStore store("", nullptr);
+    Loaded loaded = OpenAndLoad(":memory:");
+    store.db_.reset(loaded.db);
+    return store;
+}
+
+std::string PreferenceStore::DefaultPath() {
+    // Relative values are invalid by the XDG rules and are ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "talent-studio" / "save.db").string();
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return (fs::path(home) / ".local/share/talent-studio/save.db").string();
+    return "./talent-studio-save.db";
+}
+
+template <class T> const T* PreferenceStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    const int* v = Find<int>(key);
+    return v ? *v : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const float* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* v = Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void PreferenceStore::Set(std::string_view key, Value value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
+    dirty_.emplace(key);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_.emplace(key);
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+bool PreferenceStore::Flush() {
+    if (!db_) {
+        if (!flushFailureReported_) Report("Progress not saved: no save file is open (" + path_ + ")");
+        flushFailureReported_ = true;
+        return false;
+    }
+    if (!clearAll_ && dirty_.empty()) return true;
+
+    sqlite3* db = db_.get();
+    Statement upsert, erase;
+    bool ok = Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK &&
+              (!clearAll_ || Exec(db, "DELETE FROM prefs") == SQLITE_OK) &&
+              Prepare(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", upsert) == SQLITE_OK &&
+              Prepare(db, "DELETE FROM prefs WHERE key = ?1", erase) == SQLITE_OK;
+    for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
+        auto it = values_.find(*key);
+        sqlite3_stmt* statement = it == values_.end() ? erase.get() : upsert.get();
+        sqlite3_bind_text(statement, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+        if (it != values_.end()) {
+            if (const int* i = std::get_if<int>(&it->second)) {
+                sqlite3_bind_text(statement, 2, "int", -1, SQLITE_STATIC);
+                sqlite3_bind_int(statement, 3, *i);
+            } else if (const float* f = std::get_if<float>(&it->second)) {
+                sqlite3_bind_text(statement, 2, "float", -1, SQLITE_STATIC);
+                sqlite3_bind_double(statement, 3, *f);
+            } else {
+                const auto& s = std::get<std::string>(it->second);
+                sqlite3_bind_text(statement, 2, "string", -1, SQLITE_STATIC);
+                sqlite3_bind_text(statement, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            }
+        }
+        ok = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    ok = ok && Exec(db, "COMMIT") == SQLITE_OK;
+
+    if (ok) {
+        dirty_.clear();
+        clearAll_ = false;
+        flushFailureReported_ = false;
+        return true;
+    }
+    std::string error = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    if (!flushFailureReported_)
+        Report("Could not write save file " + path_ + " (" + error + "); the changes are kept for the next save");
+    flushFailureReported_ = true;
+    return false;
+}
+
+void PreferenceStore::Report(const std::string& line) const {
+    if (log_) log_->Write(line);
+}
+
+} // namespace engine

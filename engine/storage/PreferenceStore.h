@@ -1,0 +1,71 @@
+#pragma once
+// The save: typed keys in one SQLite file. Writes stay in memory until Flush(), which commits every change
+// since the last flush in one transaction, so a crash leaves the file exactly as at the last flush.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class Log;
+
+class PreferenceStore {
+public:
+    // Never fails: a damaged file is set aside and the store starts fresh; if no file can be made at all,
+    // the store keeps working in memory and Flush() returns false. `log` may be null.
+    static PreferenceStore Open(const std::string& path, Log* log);
+    // No file; Flush() goes through SQLite's in-memory database and succeeds.
+    static PreferenceStore InMemory();
+    // $XDG_DATA_HOME/talent-studio/save.db, else $HOME/.local/share/talent-studio/save.db,
+    // else ./talent-studio-save.db.
+    static std::string DefaultPath();
+
+    PreferenceStore(PreferenceStore&&) noexcept;
+    PreferenceStore& operator=(PreferenceStore&&) noexcept;
+    ~PreferenceStore();
+
+    // A key that is absent, or holds another type, reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Commits every change since the last successful flush. On failure nothing is lost: the changes
+    // stay pending and the next flush tries again.
+    bool Flush();
+
+    // The file behind the store; empty for InMemory().
+    const std::string& Path() const { return path_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+    PreferenceStore(std::string path, Log* log);
+    void Set(std::string_view key, Value value);
+    void Report(const std::string& line) const;
+    template <class T> const T* Find(std::string_view key) const;
+
+    std::string path_;
+    Log* log_ = nullptr;
+    Db db_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> dirty_;
+    bool clearAll_ = false;
+    bool flushFailureReported_ = false;
+};
+
+} // namespace engine

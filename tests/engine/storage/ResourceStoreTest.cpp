@@ -1,0 +1,67 @@
+#include "engine/storage/ResourceStore.h"
+
+#include "ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+using engine::ResourceStore;
+using storage_test::ScratchDir;
+using storage_test::WriteBytes;
+
+namespace {
+
+class ResourceStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir.File("Resources/Rooms"));
+        WriteBytes(dir.File("Resources/Rooms/Gym.json"), "gym json");
+        WriteBytes(dir.File("Resources/Rooms/Gym.txt"), "gym text");
+        WriteBytes(dir.File("Resources/Notes.txt"), "notes text");
+        WriteBytes(dir.File("Resources/Readme.md"), "readme");
+        WriteBytes(dir.File("Resources/Empty.json"), "");
+        WriteBytes(dir.File("secret.json"), "outside");
+    }
+
+    ScratchDir dir;
+    ResourceStore store{dir.File("Resources")};
+};
+
+TEST_F(ResourceStoreTest, FindsTheFileByExtensionOrder) {
+    struct Case {
+        const char* path;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Rooms/Gym", "gym json"}, // .json wins over .txt
+        {"Notes", "notes text"},
+        {"Readme.md", "readme"},
+        {"Rooms/Gym.txt", "gym text"},
+        {"Empty", ""},
+        {"Rooms/Missing", std::nullopt},
+        {"Rooms", std::nullopt}, // a directory is not a resource
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(store.LoadText(c.path), c.expected);
+    }
+}
+
+TEST_F(ResourceStoreTest, RefusesPathsThatLeaveTheResources) {
+    const std::string absolute = dir.File("secret");
+    for (const char* path : {"../secret", "Rooms/../../secret", "..", "Rooms/..", "/etc/hostname", absolute.c_str()}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(store.LoadText(path), std::nullopt);
+    }
+}
+
+TEST_F(ResourceStoreTest, DescribeNamesTheFileTheResourceComesFrom) {
+    EXPECT_EQ(store.Describe("Notes"), dir.File("Resources/Notes.txt"));
+    EXPECT_EQ(store.Describe("Rooms/Missing"), dir.File("Resources/Rooms/Missing.json"));
+    EXPECT_NE(store.Describe("../secret").find("refused"), std::string::npos);
+}
+
+} // namespace
