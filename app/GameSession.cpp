@@ -66,12 +66,14 @@ bool GameSession::Start() {
         auto text = ReadFile(options_.inputPath);
         if (!text) {
             error_ = "cannot read the input script " + options_.inputPath;
+            errorExitCode_ = 2;
             return false;
         }
         try {
             script_ = engine::InputScript::Parse(*text, options_.inputPath);
         } catch (const std::exception& e) {
             error_ = e.what();
+            errorExitCode_ = 2;
             return false;
         }
     }

@@ -22,6 +22,8 @@ public:
     // the game cannot start; nothing has been saved then.
     bool Start();
     const std::string& Error() const { return error_; }
+    // 2 for a bad input script, 3 for game data or a scene that cannot be used.
+    int ErrorExitCode() const { return errorExitCode_; }
 
     // Feeds the input script's events of the coming frame, then runs it.
     void Frame(float seconds);
@@ -35,6 +37,7 @@ private:
 
     Options options_;
     std::string error_;
+    int errorExitCode_ = 3;
     engine::Log storeLog_;
     std::optional<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::ResourceStore> resources_;

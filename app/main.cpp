@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     app::GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());
-        return 3;
+        return session.ErrorExitCode();
     }
     // NOTE: the windowed front end is not built yet; every run is headless for now.
     return app::RunHeadless(session, options);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the game. Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh --preset release
+game=build/release/app/talent-studio
+if [ $# -gt 0 ]; then
+  exec "$game" "$@"
+fi
+# NOTE: the windowed front end is not built yet, so this runs the headless demo: a minute of play,
+# then the state of the studio.
+dump=$(mktemp)
+"$game" --headless --frames 3600 --dump-state "$dump"
+cat "$dump"
+rm -f "$dump"

@@ -1,0 +1,121 @@
+// Whole runs of the real binary, headless, through its command line.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("run-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    nlohmann::json Dump() const { return nlohmann::json::parse(Read("dump.json")); }
+
+    // Runs the game and gives its exit code; stderr goes to err.txt.
+    int Run(const std::string& args) const {
+        const std::string cmd = std::string(TS_GAME_BINARY) + " --headless --save " + Path("save.db") + " --log " +
+                                Path("game.log") + " --dump-state " + Path("dump.json") + " " + args + " 2>" +
+                                Path("err.txt");
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(HeadlessRun, DebugKeysEarnAudienceThatTheNextRunStartsFrom) {
+    Write("keys.txt", "# three presses of the audience key\n100 key 3\n200 key 3\n300 key 3\n");
+    ASSERT_EQ(Run("--frames 600 --input " + Path("keys.txt")), 0) << Read("err.txt");
+    auto dump = Dump();
+    EXPECT_EQ(dump["wallet"]["audience"], 30000.0);
+    EXPECT_EQ(dump["wallet"]["money"], 1000.0);
+    ASSERT_EQ(dump["rooms"].size(), 6u);
+    for (const auto& room : dump["rooms"]) {
+        EXPECT_TRUE(room.contains("type"));
+        EXPECT_EQ(room["purchased"], false);
+        EXPECT_EQ(room["level"], 0);
+        EXPECT_EQ(room["revenue_money"], 0.0);
+        EXPECT_EQ(room["revenue_audience"], 0.0);
+    }
+
+    ASSERT_EQ(Run("--frames 10"), 0) << Read("err.txt");
+    EXPECT_EQ(Dump()["wallet"]["audience"], 30000.0);
+    EXPECT_EQ(Dump()["wallet"]["money"], 1000.0);
+}
+
+TEST_F(HeadlessRun, ScriptedQuitSavesAndEndsTheRun) {
+    Write("quit.txt", "5 key 2\n10 quit\n");
+    ASSERT_EQ(Run("--frames 100000 --input " + Path("quit.txt")), 0);
+    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
+}
+
+TEST_F(HeadlessRun, TerminationSignalQuitsCleanlyAndSaves) {
+    Write("keys.txt", "2 key 2\n");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string save = Path("save.db"), dump = Path("dump.json"), log = Path("game.log"),
+                          input = Path("keys.txt");
+        execl(TS_GAME_BINARY, TS_GAME_BINARY, "--headless", "--save", save.c_str(), "--dump-state", dump.c_str(),
+              "--log", log.c_str(), "--input", input.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The run is paced in real time without --frames; give it a moment past frame 2.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
+    ASSERT_EQ(Run("--frames 1"), 0);
+    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
+}
+
+TEST_F(HeadlessRun, BrokenTableStopsTheStartWithoutTouchingTheSave) {
+    ASSERT_EQ(Run("--frames 10 --input /dev/null"), 0);
+    const auto saved = fs::file_size(Path("save.db"));
+    fs::copy(fs::path(TS_DATA_DIR), dir / "data", fs::copy_options::recursive);
+    Write("data/Resources/Rooms/Gym.json", R"([{"cost": "a lot"}])");
+    EXPECT_EQ(Run("--frames 10 --data " + Path("data")), 3);
+    const std::string err = Read("err.txt");
+    EXPECT_NE(err.find("Rooms/Gym"), std::string::npos) << err;
+    EXPECT_NE(err.find("row 0"), std::string::npos) << err;
+    EXPECT_NE(err.find("cost"), std::string::npos) << err;
+    EXPECT_EQ(fs::file_size(Path("save.db")), saved);
+}
+
+TEST_F(HeadlessRun, BadCommandLinesAndScriptsAreRefusedByName) {
+    EXPECT_EQ(Run("--frames many"), 2);
+    EXPECT_NE(Read("err.txt").find("--frames"), std::string::npos);
+    Write("bad.txt", "10 key 2\n11 jump\n");
+    EXPECT_EQ(Run("--frames 20 --input " + Path("bad.txt")), 2);
+    EXPECT_NE(Read("err.txt").find("line 2"), std::string::npos) << Read("err.txt");
+}
+
+} // namespace
