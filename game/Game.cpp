@@ -3,6 +3,7 @@
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Room.h"
+#include "game/schedule/ConcertController.h"
 #include "game/rooms/RoomController.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<RoomsController>("RoomsController");
     registry.Register<Room>("Room");
     registry.Register<RoomController>("RoomController");
+    registry.Register<ConcertController>("ConcertController");
 }
 
 nlohmann::ordered_json DumpState(const engine::Scene& scene) {
@@ -40,6 +42,7 @@ void ResetStatics() {
     GameController::Instance = nullptr;
     RoomsController::Instance = nullptr;
     RoomController::Instance = nullptr;
+    ConcertController::Instance = nullptr;
 }
 
 } // namespace game

@@ -1,8 +1,9 @@
 #pragma once
-// How a tapped room opens its window. The window registry fills it in.
+// What rooms and equipment ask of the room windows. The window registry fills it in.
 namespace game {
 
 class Room;
+class Equipment;
 
 class RoomWindowRequests {
 public:
@@ -10,6 +11,8 @@ public:
     // Set the window's room, refresh it, show it.
     virtual void OpenRoomWindow(Room& _room) = 0;
     virtual void OpenBuyRoomWindow(Room& _room) = 0;
+    // An entry for the equipment in the room window's list.
+    virtual void CreateEquipmentContainer(Equipment& _equipment) = 0;
 
     static inline RoomWindowRequests* Current = nullptr;
 };

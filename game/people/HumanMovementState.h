@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/scene/Fields.h"
+
+namespace game {
+
+enum class HumanMovementState {
+    none = 0,
+    WalkingOnStreet = 1,
+    WaitingInLine = 2,
+    Casting = 3,
+    Idle = 4,
+    Walk = 5,
+    Loaf = 6,
+    ExitLocation = 7,
+    InterviewWait = 8,
+    Interview = 9,
+    Sit = 10,
+};
+
+inline constexpr std::array<engine::EnumName, 11> kHumanMovementStateNames{{
+    {"none", 0}, {"WalkingOnStreet", 1}, {"WaitingInLine", 2}, {"Casting", 3}, {"Idle", 4}, {"Walk", 5},
+    {"Loaf", 6}, {"ExitLocation", 7}, {"InterviewWait", 8}, {"Interview", 9}, {"Sit", 10},
+}};
+
+inline std::string HumanMovementStateName(HumanMovementState state) {
+    for (const auto& n : kHumanMovementStateNames)
+        if (n.value == static_cast<int>(state)) return std::string(n.name);
+    return std::to_string(static_cast<int>(state));
+}
+
+} // namespace game

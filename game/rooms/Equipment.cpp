@@ -1,0 +1,226 @@
+#include "game/rooms/Equipment.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/text/NumericText.h"
+#include "game/config/RoomsController.h"
+#include "game/economy/GameController.h"
+#include "game/people/Human.h"
+#include "game/schedule/ConcertController.h"
+#include "game/ui/FeedbackRequests.h"
+#include "game/ui/RoomWindowRequests.h"
+
+namespace game {
+
+namespace {
+constexpr float kFallbackWorkSeconds = 10;
+constexpr double kFallbackPay = 100;
+constexpr double kFallbackRevenue = 300;
+constexpr double kFallbackPrice = 100;
+constexpr double kBindPollSeconds = 0.1;
+constexpr double kBindSettleSeconds = 1.0;
+constexpr double kWorkPollSeconds = 1.0;
+constexpr float kPivotHoldSpeed = 3.f;
+constexpr const char* kUpgradeEffect = "UpgradeFX";
+constexpr const char* kVisitorState = "An_Char_Visitor_2";
+constexpr const char* kDanceStatePrefix = "An_Char_BDance_";
+
+// Element L when the array reaches that far; otherwise the fallback.
+template <class V>
+double AtOr(const std::optional<std::vector<V>>& values, int level, double fallback) {
+    if (!values || level < 0 || static_cast<std::size_t>(level) >= values->size()) return fallback;
+    return (*values)[static_cast<std::size_t>(level)];
+}
+
+// Element L, or the last one past the end; the fallback only for a missing or empty array.
+double AtOrLast(const std::optional<std::vector<double>>& values, int level, double fallback) {
+    if (!values || values->empty()) return fallback;
+    const std::size_t at = level < 0 ? 0 : static_cast<std::size_t>(level);
+    return at < values->size() ? (*values)[at] : values->back();
+}
+
+} // namespace
+
+std::string Equipment::PurchasedKey() const {
+    return "Purchased_" + std::to_string(gameObject()->InstanceId()) + "_" + Id;
+}
+
+std::string Equipment::LevelKey() const {
+    return "CurrentLevel_" + std::to_string(gameObject()->InstanceId()) + "_" + Id;
+}
+
+float Equipment::WorkDuration() const {
+    if (!SelfRoomEquipmentConfig) return kFallbackWorkSeconds;
+    return static_cast<float>(AtOr(SelfRoomEquipmentConfig->WorkPlaceCooldown, CurrentLevel, kFallbackWorkSeconds));
+}
+
+double Equipment::PayMoney() const {
+    return SelfRoomEquipmentConfig ? AtOr(SelfRoomEquipmentConfig->IncomeMoney, CurrentLevel, kFallbackPay)
+                                   : kFallbackPay;
+}
+
+double Equipment::PayAudience() const {
+    return SelfRoomEquipmentConfig ? AtOr(SelfRoomEquipmentConfig->IncomeAudience, CurrentLevel, kFallbackPay)
+                                   : kFallbackPay;
+}
+
+double Equipment::GetMoneyRevenue() const {
+    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->IncomeMoney, CurrentLevel, kFallbackRevenue)
+                                   : kFallbackRevenue;
+}
+
+double Equipment::GetAudienceRevenue() const {
+    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->IncomeAudience, CurrentLevel, kFallbackRevenue)
+                                   : kFallbackRevenue;
+}
+
+double Equipment::Price() const {
+    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->AllPrice, CurrentLevel, kFallbackPrice)
+                                   : kFallbackPrice;
+}
+
+void Equipment::MyStart() {
+    WorkPlace::MyStart();
+    StartRoutine(GetProperty());
+    LoadPrefs();
+    if (!NoAddedToList && RoomWindowRequests::Current) RoomWindowRequests::Current->CreateEquipmentContainer(*this);
+    if (Purchased) InitMe();
+}
+
+void Equipment::LoadPrefs() {
+    if (!Purchased) Purchased = prefs().GetInt(PurchasedKey(), 0) == 1;
+    if (Purchased && ConcertController::Instance) ConcertController::Instance->CountWorkPlacePurchasing += 1;
+    CurrentLevel = prefs().GetInt(LevelKey(), 0);
+}
+
+void Equipment::SavePrefs() {
+    prefs().SetInt(PurchasedKey(), Purchased ? 1 : 0);
+    prefs().SetInt(LevelKey(), CurrentLevel);
+    prefs().Flush();
+}
+
+void Equipment::InitMe() {
+    StartRoutine(UpdateLogic());
+    ShowUpgrade();
+}
+
+void Equipment::UseIt(Human* _human) {
+    CurrentSpeaker = _human;
+    IsBusy = true;
+}
+
+void Equipment::BuyMe() {
+    Purchased = true;
+    if (ConcertController::Instance) ConcertController::Instance->CountWorkPlacePurchasing += 1;
+    // NOTE: the effect removes itself when it is done; nothing here keeps it.
+    scene().Instantiate(kUpgradeEffect, gameObject()->Position());
+    SoundRequests::Request(SoundType::Buy);
+}
+
+void Equipment::ShowUpgrade() {
+    if (AllVisualUpgrade.size() < 2) return;
+    for (auto* model : AllVisualUpgrade)
+        if (model) model->SetActive(false);
+    const std::size_t at = CurrentLevel < 0 ? 0 : static_cast<std::size_t>(CurrentLevel);
+    auto* shown = at < AllVisualUpgrade.size() ? AllVisualUpgrade[at] : AllVisualUpgrade.back();
+    if (shown) shown->SetActive(true);
+}
+
+engine::Routine Equipment::GetProperty() {
+    co_await engine::WaitForSeconds(kBindPollSeconds);
+    while (!RoomsController::Instance || RoomsController::Instance->AllRoomEquipmentConfig.empty())
+        co_await engine::WaitForSeconds(kBindPollSeconds);
+
+    SelfRoomEquipmentConfig = nullptr;
+    for (const auto& row : RoomsController::Instance->AllRoomEquipmentConfig)
+        if (row.NameWorkPlace == Id) {
+            SelfRoomEquipmentConfig = &row;
+            break;
+        }
+    if (!SelfRoomEquipmentConfig) Log("Config not found, for: " + gameObject()->Name() + "  " + Id);
+    // An unbought equipment sleeps until it is bought; this routine ends with its object.
+    if (!Purchased) gameObject()->SetActive(false);
+    if (EquipmentController::Instance) EquipmentController::Instance->AddEquipment(this);
+    co_await engine::WaitForSeconds(kBindSettleSeconds);
+
+    if (Purchased && SelfRoomController) {
+        Log(engine::FormatGeneral(GetMoneyRevenue(), host().culture) + " " +
+            TypeRoomName(SelfRoomController->TypeThisRoom));
+        SelfRoomController->StartAudienceRevenueFromEquipment += GetAudienceRevenue();
+        SelfRoomController->StartMoneyRevenueFromEquipment += GetMoneyRevenue();
+    }
+}
+
+engine::Routine Equipment::UpdateLogic() {
+    for (;;) {
+        co_await engine::WaitForSeconds(kWorkPollSeconds);
+        if (!CurrentSpeaker) continue;
+        Human* worker = CurrentSpeaker;
+
+        PlaceTimerMax = WorkDuration();
+        PlaceTimerCurrent = 0;
+        worker->TargetPos = PivotEnter ? PivotEnter : gameObject();
+        co_await engine::WaitUntil([this] { return SpeakerInPlace(); });
+
+        InProgress = true;
+        worker->SwitchStateNMA(false);
+        HumanInPlace = true;
+        if (CanGrabbed && ThingMeshRenderer) {
+            ThingMeshRenderer->SetActive(false);
+            if (worker->Barbell) worker->Barbell->SetActive(true);
+        }
+        SetIndicatorVisible(true);
+        if (InterviewerAnimator) InterviewerAnimator->Play(kVisitorState);
+        if (DanceCarpet)
+            worker->PlayAnimationByName(kDanceStatePrefix + std::to_string(random().Range(2, 6)));
+        else if (!AnimationName.empty())
+            worker->PlayAnimationByName(AnimationName);
+        worker->CurrentState = HumanMovementState::Casting;
+        co_await engine::WaitUntil([this] { return PlaceTimerCurrent >= PlaceTimerMax; });
+
+        SetIndicatorVisible(false);
+        worker->PlayIdle();
+        worker->CurrentState = HumanMovementState::Idle;
+        // The level at the end of the work counts: an upgrade during work pays at once.
+        if (GameController::Instance) {
+            GameController::Instance->AddMoney(PayMoney());
+            GameController::Instance->AddAudience(PayAudience());
+        }
+        InProgress = false;
+        worker->CurrentState = HumanMovementState::Loaf;
+        worker->SelectedEquipmentPlace = nullptr;
+        worker->SwitchStateNMA(true);
+        IsBusy = false;
+        HumanInPlace = false;
+        if (CanGrabbed && ThingMeshRenderer) {
+            ThingMeshRenderer->SetActive(true);
+            if (worker->Barbell) worker->Barbell->SetActive(false);
+        }
+        worker->TargetPos = nullptr;
+        CurrentSpeaker = nullptr;
+    }
+}
+
+void Equipment::HumanPlaceUpdate() {
+    if (!HumanInPlace || !CurrentSpeaker) return;
+    const float t = time().deltaTime * (PivotAnimation ? kPivotHoldSpeed : 1.f);
+    engine::GameObject* pose = PivotAnimation ? PivotAnimation : gameObject();
+    engine::GameObject* body = CurrentSpeaker->gameObject();
+    // Normalised linear blend, as the usual hosts' Lerp of rotations does.
+    glm::quat from = body->Rotation(), to = pose->Rotation();
+    if (glm::dot(from, to) < 0.f) to = -to;
+    body->SetRotation(glm::normalize(glm::lerp(from, to, glm::clamp(t, 0.f, 1.f))));
+    body->SetPosition(glm::mix(body->Position(), pose->Position(), glm::clamp(t, 0.f, 1.f)));
+}
+
+void Equipment::OnApplicationPause(bool _paused) {
+    if (_paused) SavePrefs();
+}
+
+void Equipment::OnApplicationQuit() { SavePrefs(); }
+
+} // namespace game
