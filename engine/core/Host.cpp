@@ -16,7 +16,7 @@ void Host::Awake() { scene.AwakePending(); }
 void Host::Frame(float realSeconds) {
     time.Advance(realSeconds);
     input.BeginFrame();
-    // trigger contacts: physics step goes here
+    physics.Step(scene);
     scene.RunFirstFrameSteps();
     scene.RunPerFrameSteps();
     routines.Step();

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/text/Culture.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ public:
     Input input;
     RoutineScheduler routines;
     DelayedCalls delayedCalls;
+    // Before the scene: components leave these in their destroy step, which the scene runs as it goes.
+    Physics physics;
     PreferenceStore& prefs;
     ResourceStore& resources;
     Scene scene;

@@ -1,0 +1,145 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <numeric>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/Host.h"
+#include "engine/physics/TriggerVolume.h"
+
+namespace engine {
+
+std::size_t Physics::PairHash::operator()(const Pair& p) const noexcept {
+    const std::size_t a = std::hash<const void*>{}(p.a), b = std::hash<const void*>{}(p.b);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+}
+
+void Physics::Add(TriggerVolume* volume) {
+    if (!volume || std::find(volumes_.begin(), volumes_.end(), volume) != volumes_.end()) return;
+    volumes_.push_back(volume);
+    orderDirty_ = true;
+}
+
+void Physics::Remove(TriggerVolume* volume) {
+    volumes_.erase(std::remove(volumes_.begin(), volumes_.end(), volume), volumes_.end());
+    // NOTE: a destroyed volume leaves its contacts without an exit: there is nothing left to pass as `other`.
+    std::erase_if(contacts_, [volume](const Pair& p) { return p.a == volume || p.b == volume; });
+    std::erase_if(contactSet_, [volume](const Pair& p) { return p.a == volume || p.b == volume; });
+    if (stepping_) removedInStep_.push_back(volume);
+}
+
+bool Physics::Removed(const TriggerVolume* v) const {
+    return std::find(removedInStep_.begin(), removedInStep_.end(), v) != removedInStep_.end();
+}
+
+void Physics::SortInSceneOrder(Scene& scene) {
+    std::unordered_map<const GameObject*, std::size_t> objectIndex;
+    const auto& objects = scene.Objects();
+    objectIndex.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) objectIndex.emplace(objects[i].get(), i);
+    auto key = [&](const TriggerVolume* v) {
+        const GameObject* o = v->gameObject();
+        auto it = objectIndex.find(o);
+        const std::size_t object = it == objectIndex.end() ? objects.size() : it->second;
+        const auto& comps = o->Components();
+        const auto at = std::find_if(comps.begin(), comps.end(), [v](const auto& c) { return c.get() == v; });
+        return std::pair(object, static_cast<std::size_t>(at - comps.begin()));
+    };
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, TriggerVolume*>> keyed;
+    keyed.reserve(volumes_.size());
+    for (auto* v : volumes_) keyed.emplace_back(key(v), v);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) volumes_[i] = keyed[i].second;
+    orderDirty_ = false;
+}
+
+std::vector<Physics::Pair> Physics::FindOverlaps() const {
+    struct Live {
+        TriggerBounds bounds;
+        std::size_t index;  // into volumes_, so scene order
+    };
+    std::vector<Live> live;
+    live.reserve(volumes_.size());
+    for (std::size_t i = 0; i < volumes_.size(); ++i) {
+        if (!volumes_[i]->IsActiveAndEnabled()) continue;
+        TriggerBounds b = volumes_[i]->WorldBounds();
+        if (b.valid) live.push_back({b, i});
+    }
+
+    // Broad phase: sweep along x, so only volumes whose x ranges meet are tested.
+    std::vector<std::size_t> byX(live.size());
+    std::iota(byX.begin(), byX.end(), 0);
+    std::sort(byX.begin(), byX.end(), [&](std::size_t l, std::size_t r) {
+        return live[l].bounds.min.x != live[r].bounds.min.x ? live[l].bounds.min.x < live[r].bounds.min.x : l < r;
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t k = 0; k < byX.size(); ++k) {
+        const Live& a = live[byX[k]];
+        for (std::size_t m = k + 1; m < byX.size() && live[byX[m]].bounds.min.x < a.bounds.max.x; ++m) {
+            const Live& b = live[byX[m]];
+            if (volumes_[a.index]->gameObject() == volumes_[b.index]->gameObject()) continue;
+            if (TriggerVolume::Overlap(a.bounds, b.bounds)) found.emplace_back(std::minmax(a.index, b.index));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<Pair> pairs;
+    pairs.reserve(found.size());
+    for (const auto& [i, j] : found) pairs.push_back({volumes_[i], volumes_[j]});
+    return pairs;
+}
+
+void Physics::Send(Scene& scene, const Pair& pair, bool enter) {
+    // Callbacks may deactivate, disable or destroy either side: look again before every call.
+    auto deliver = [&](TriggerVolume* self, TriggerVolume* other) {
+        GameObject* o = self->gameObject();
+        for (std::size_t k = 0;; ++k) {
+            if (Removed(self) || Removed(other)) return;
+            if (k >= o->Components().size() || !o->ActiveInHierarchy()) return;  // an inactive object hears nothing
+            Component* c = o->Components()[k].get();
+            try {
+                if (enter)
+                    c->OnTriggerEnter(*other);
+                else
+                    c->OnTriggerExit(*other);
+            } catch (const std::exception& e) {
+                scene.GetHost().log.Write(std::string(enter ? "Trigger enter" : "Trigger exit") + " of " +
+                                          typeid(*c).name() + " on " + o->Path() + " failed: " + e.what());
+            }
+        }
+    };
+    deliver(pair.a, pair.b);
+    deliver(pair.b, pair.a);
+}
+
+void Physics::Step(Scene& scene) {
+    if (orderDirty_) SortInSceneOrder(scene);
+    std::vector<Pair> now = FindOverlaps();
+    std::unordered_set<Pair, PairHash> nowSet(now.begin(), now.end());
+
+    // The new state is in place before any callback, so a re-entrant Remove edits the right lists.
+    const std::vector<Pair> before = std::exchange(contacts_, now);
+    const std::unordered_set<Pair, PairHash> beforeSet = std::exchange(contactSet_, std::move(nowSet));
+
+    stepping_ = true;
+    removedInStep_.clear();
+    for (const Pair& p : before)
+        if (!contactSet_.count(p)) Send(scene, p, false);
+    for (const Pair& p : now) {
+        if (beforeSet.count(p)) continue;
+        // Switched off by an earlier callback of this step: the pair never began, and no exit will follow.
+        if (Removed(p.a) || Removed(p.b) || !p.a->IsActiveAndEnabled() || !p.b->IsActiveAndEnabled()) {
+            std::erase(contacts_, p);
+            contactSet_.erase(p);
+            continue;
+        }
+        Send(scene, p, true);
+    }
+    stepping_ = false;
+    removedInStep_.clear();
+}
+
+} // namespace engine

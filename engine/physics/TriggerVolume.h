@@ -1,0 +1,58 @@
+#pragma once
+// A trigger volume: a box or a sphere on an object. The physics step tells every component of the two
+// objects when volumes start or stop overlapping.
+//
+// Placement: the object's world position, its yaw (rotation about the vertical axis) and its world
+// scale. Boxes ignore pitch and roll: every trigger in the studio stands upright, and keeping boxes
+// level keeps the overlap tests two-dimensional plus a height interval.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+
+namespace engine {
+
+enum class TriggerShape { Box, Sphere };
+
+inline constexpr std::array<EnumName, 2> kTriggerShapeNames{{{"box", 0}, {"sphere", 1}}};
+
+// The volume as placed in the world this frame.
+struct TriggerBounds {
+    TriggerShape shape = TriggerShape::Box;
+    glm::vec3 center{0.f};
+    glm::vec3 halfSize{0.f};  // box, in its own axes
+    float radius = 0.f;       // sphere
+    float cosYaw = 1.f, sinYaw = 0.f;
+    glm::vec3 min{0.f}, max{0.f};  // axis-aligned bounds for the broad phase
+    bool valid = true;             // false for a volume placed at a broken position: overlaps nothing
+};
+
+class TriggerVolume : public Component {
+public:
+    // Designer values.
+    TriggerShape shape = TriggerShape::Box;
+    glm::vec3 size{1.f};
+    glm::vec3 center{0.f};  // offset from the object, in its own axes
+    float radius = 0.5f;
+
+    static void DescribeFields(Fields<TriggerVolume>& f);
+
+    // The object's tag, as trigger callbacks ask for it.
+    const std::string& Tag() const;
+    bool CompareTag(std::string_view tag) const { return Tag() == tag; }
+
+    TriggerBounds WorldBounds() const;
+    static bool Overlap(const TriggerBounds& a, const TriggerBounds& b);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool registered_ = false;
+};
+
+} // namespace engine
