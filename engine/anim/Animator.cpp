@@ -1,0 +1,45 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+
+namespace engine {
+
+namespace {
+
+// 500 people over hours of play: only the recent past is worth keeping.
+constexpr std::size_t kHistoryLength = 64;
+
+} // namespace
+
+void Animator::DescribeFields(Fields<Animator>& f) { f.Add("defaultState", &Animator::defaultState); }
+
+// The default state is where the figure stands, not something it played.
+void Animator::Awake() {
+    current_ = defaultState;
+    stateStart_ = gameObject() ? time().time : 0.0;
+}
+
+// Every call is recorded and restarts its state, the one already playing included.
+void Animator::Play(std::string_view state) {
+    if (state.empty()) return;
+    current_ = state;
+    stateStart_ = gameObject() ? time().time : 0.0;
+    if (history_.size() >= kHistoryLength) history_.erase(history_.begin());
+    history_.emplace_back(state);
+}
+
+void Animator::SetBool(std::string_view parameter, bool value) {
+    auto it = bools_.find(parameter);
+    if (it == bools_.end())
+        bools_.emplace(std::string(parameter), value);
+    else
+        it->second = value;
+}
+
+bool Animator::GetBool(std::string_view parameter) const {
+    auto it = bools_.find(parameter);
+    return it != bools_.end() && it->second;
+}
+
+} // namespace engine
