@@ -21,7 +21,8 @@ void Host::Frame(float realSeconds) {
     scene.RunPerFrameSteps();
     routines.Step();
     delayedCalls.Step();
-    // tweens, then navigation
+    tweens.Step(time);
+    // navigation
     if (render_) render_();
     routines.StepEndOfFrame();
 }

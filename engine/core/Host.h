@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/text/Culture.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -54,6 +55,7 @@ public:
     DelayedCalls delayedCalls;
     // Before the scene: components leave these in their destroy step, which the scene runs as it goes.
     Physics physics;
+    Tweens tweens{&log};
     PreferenceStore& prefs;
     ResourceStore& resources;
     Scene scene;
