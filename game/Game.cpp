@@ -1,19 +1,36 @@
 #include "game/Game.h"
 
+#include "engine/scene/HostComponents.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Room.h"
 #include "game/schedule/ConcertController.h"
 #include "game/rooms/RoomController.h"
+#include "game/people/Human.h"
+#include "game/people/HumanEmoji.h"
+#include "game/people/HumanSkin.h"
+#include "game/people/LocationController.h"
+#include "game/people/LogicObjectInHand.h"
+#include "game/people/NewbiesController.h"
+#include "game/people/WaitingLineRequests.h"
+#include "game/rooms/Equipment.h"
 
 namespace game {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
+    // The game's scenes hold host components too (agents, floors, animators): one registry for both.
+    engine::RegisterHostComponents(registry);
     registry.Register<GameController>("GameController");
     registry.Register<RoomsController>("RoomsController");
     registry.Register<Room>("Room");
     registry.Register<RoomController>("RoomController");
     registry.Register<ConcertController>("ConcertController");
+    registry.Register<NewbiesController>("NewbiesController");
+    registry.Register<LocationController>("LocationController");
+    registry.Register<Human>("Human");
+    registry.Register<HumanEmoji>("HumanEmoji");
+    registry.Register<HumanSkin>("HumanSkin");
+    registry.Register<LogicObjectInHand>("LogicObjectInHand");
 }
 
 nlohmann::ordered_json DumpState(const engine::Scene& scene) {
@@ -33,6 +50,17 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
                          {"revenue_audience", room->GetCurrenAudienceRevenueRoom()}});
     }
     state["rooms"] = rooms;
+    auto people = nlohmann::ordered_json::array();
+    for (const Human* human : scene.FindComponents<Human>()) {
+        const glm::vec3 at = human->gameObject()->Position();
+        nlohmann::ordered_json equipment = nullptr;
+        if (human->SelectedEquipmentPlace) equipment = human->SelectedEquipmentPlace->gameObject()->InstanceId();
+        people.push_back({{"state", HumanMovementStateName(human->CurrentState)},
+                          {"passed_casting", human->PassedCasting},
+                          {"equipment", equipment},
+                          {"position", {at.x, at.y, at.z}}});
+    }
+    state["people"] = people;
     return state;
 }
 
@@ -43,6 +71,9 @@ void ResetStatics() {
     RoomsController::Instance = nullptr;
     RoomController::Instance = nullptr;
     ConcertController::Instance = nullptr;
+    NewbiesController::Instance = nullptr;
+    LocationController::Instance = nullptr;
+    WaitingLineRequests::Current = nullptr;
 }
 
 } // namespace game
