@@ -14,6 +14,9 @@
 #include "game/people/NewbiesController.h"
 #include "game/people/WaitingLineRequests.h"
 #include "game/rooms/Equipment.h"
+#include "game/ads/InterstitialRequests.h"
+#include "game/ui/FeedbackRequests.h"
+#include "game/ui/RoomWindowRequests.h"
 
 namespace game {
 
@@ -24,6 +27,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<RoomsController>("RoomsController");
     registry.Register<Room>("Room");
     registry.Register<RoomController>("RoomController");
+    registry.Register<Equipment>("Equipment");
+    registry.Register<EquipmentController>("EquipmentController");
     registry.Register<ConcertController>("ConcertController");
     registry.Register<NewbiesController>("NewbiesController");
     registry.Register<LocationController>("LocationController");
@@ -50,6 +55,18 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
                          {"revenue_audience", room->GetCurrenAudienceRevenueRoom()}});
     }
     state["rooms"] = rooms;
+    auto equipment = nlohmann::ordered_json::array();
+    for (const Equipment* e : scene.FindComponents<Equipment>()) {
+        nlohmann::ordered_json speaker = nullptr;
+        if (e->CurrentSpeaker) speaker = e->CurrentSpeaker->gameObject()->InstanceId();
+        equipment.push_back({{"id", e->Id},
+                             {"instance_id", e->gameObject()->InstanceId()},
+                             {"purchased", e->Purchased},
+                             {"level", e->CurrentLevel},
+                             {"busy", e->IsBusy},
+                             {"speaker", speaker}});
+    }
+    state["equipment"] = equipment;
     auto people = nlohmann::ordered_json::array();
     for (const Human* human : scene.FindComponents<Human>()) {
         const glm::vec3 at = human->gameObject()->Position();
@@ -71,6 +88,11 @@ void ResetStatics() {
     RoomsController::Instance = nullptr;
     RoomController::Instance = nullptr;
     ConcertController::Instance = nullptr;
+    EquipmentController::Instance = nullptr;
+    InterstitialRequests::Current = nullptr;
+    RoomWindowRequests::Current = nullptr;
+    SoundRequests::Current = nullptr;
+    IndicatorRequests::Current = nullptr;
     NewbiesController::Instance = nullptr;
     LocationController::Instance = nullptr;
     WaitingLineRequests::Current = nullptr;
