@@ -1,0 +1,3 @@
+#include "game/schedule/ScheduleDayController.h"
+
+namespace game {} // namespace game
