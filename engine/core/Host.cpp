@@ -10,7 +10,11 @@ Host::~Host() {
     routines.StopAll(nullptr, true);
 }
 
-void Host::Awake() { scene.AwakePending(); }
+void Host::Awake() {
+    // The mesh exists before any creation step, so agents may ask for paths from their first call.
+    navigation.Build(scene);
+    scene.AwakePending();
+}
 
 // The order of this function is the contract with the game: keep it reading like the list.
 void Host::Frame(float realSeconds) {
@@ -22,7 +26,7 @@ void Host::Frame(float realSeconds) {
     routines.Step();
     delayedCalls.Step();
     tweens.Step(time);
-    // navigation
+    navigation.Step(time.deltaTime);
     if (render_) render_();
     routines.StepEndOfFrame();
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/text/Culture.h"
 #include "engine/tween/Tweens.h"
@@ -56,6 +57,7 @@ public:
     // Before the scene: components leave these in their destroy step, which the scene runs as it goes.
     Physics physics;
     Tweens tweens{&log};
+    Navigation navigation;
     PreferenceStore& prefs;
     ResourceStore& resources;
     Scene scene;

@@ -36,10 +36,14 @@ public:
 private:
     friend class Navigation;
     glm::vec3 destination_{0.f};
+    glm::vec3 requested_{0.f};  // as the game asked, before moving it onto the mesh
     bool hasDestination_ = false;
     bool on_ = true;
     int crowdIndex_ = -1;   // slot in the crowd while on
-    float remaining_ = 0.f;
+    bool registered_ = false;  // known to the navigation since its first frame
+    bool arrived_ = false;
+    bool stranded_ = false;    // no mesh near its object: not retried until the object moves or the mesh changes
+    glm::vec3 lastPosition_{0.f};  // where the navigation last put the object; anything else is a move by the game
 };
 
 } // namespace engine

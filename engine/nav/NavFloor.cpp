@@ -1,0 +1,7 @@
+#include "engine/nav/NavFloor.h"
+
+namespace engine {
+
+void NavFloor::DescribeFields(Fields<NavFloor>& f) { f.Add("size", &NavFloor::size); }
+
+} // namespace engine

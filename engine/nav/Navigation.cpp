@@ -1,0 +1,565 @@
+#include "engine/nav/Navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Host.h"
+#include "engine/nav/NavFloor.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavObstacle.h"
+
+namespace engine {
+
+// The header keeps Detour out of sight and names polygon refs as plain 32-bit integers.
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int));
+
+namespace {
+
+constexpr float kCellSize = 0.1f;
+constexpr float kCellHeight = 0.05f;
+// The mesh is cut for a person of this size; an agent's own radius only matters for avoidance.
+constexpr float kWalkerRadius = 0.3f;
+constexpr float kWalkerHeight = 1.8f;
+constexpr float kWalkerClimb = 0.4f;
+// Above this many cells the grid gets coarser instead of eating memory.
+constexpr double kMaxCells = 2048.0 * 2048.0;
+constexpr int kMaxAgents = 1024;
+constexpr float kMaxAgentRadius = 2.f;
+constexpr int kQueryNodes = 4096;
+constexpr int kMaxPathPolys = 1024;
+constexpr int kMaxCorners = 256;
+constexpr unsigned short kWalkableFlag = 1;
+// Nearest-point searches: close first, then far enough that any destination in the studio finds the floor.
+constexpr float kNearExtent[3] = {2.f, 4.f, 2.f};
+constexpr float kFarExtent[3] = {100.f, 50.f, 100.f};
+// Detour slows down towards the goal without ever quite reaching it; this close counts as there.
+constexpr float kArrivedDistance = 0.05f;
+// Avoidance reads the mesh's edge as a wall and creeps towards goals beside it, so the last straight stretch is
+// walked without it (the crowd still keeps people from overlapping).
+constexpr float kFinalApproach = 2.f;
+// Long frames (time scale boosts, hitches) are cut up so that avoidance stays stable.
+constexpr float kMaxSubstep = 1.f / 30.f;
+constexpr int kMaxSubsteps = 10;
+constexpr float kFacingSpeed = 0.1f;
+// A game move of the object smaller than this is float noise from the write-back.
+constexpr float kMovedByGame = 1e-3f;
+constexpr const char* kNoFloor = "Navigation: no NavFloor in the scene, so no navmesh; agents will stand still";
+
+template <class T, void (*Free)(T*)>
+struct Freer {
+    void operator()(T* p) const { Free(p); }
+};
+using HeightfieldPtr = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
+using CompactPtr = std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContoursPtr = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
+using PolyMeshPtr = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
+using DetailPtr = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+// Recast's own complaints go to the host log.
+class BuildContext : public rcContext {
+public:
+    explicit BuildContext(const Log& log) : rcContext(true), log_(log) {}
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category >= RC_LOG_WARNING)
+            log_.Write("Navigation: Recast: " + std::string(msg, static_cast<std::size_t>(len)));
+    }
+
+private:
+    const Log& log_;
+};
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float Yaw(const GameObject& o) {
+    const glm::vec3 f = o.Rotation() * glm::vec3(0.f, 0.f, 1.f);
+    return std::atan2(f.x, f.z);
+}
+
+// The four corners of a yawed rectangle, counter-clockwise seen from above.
+void Corners(const glm::vec3& c, float halfX, float halfZ, float yaw, float out[12]) {
+    const float cs = std::cos(yaw), sn = std::sin(yaw);
+    const float local[4][2] = {{-halfX, -halfZ}, {-halfX, halfZ}, {halfX, halfZ}, {halfX, -halfZ}};
+    for (int i = 0; i < 4; ++i) {
+        out[i * 3 + 0] = c.x + cs * local[i][0] + sn * local[i][1];
+        out[i * 3 + 1] = c.y;
+        out[i * 3 + 2] = c.z - sn * local[i][0] + cs * local[i][1];
+    }
+}
+
+float Clamped(float v, float lo, float hi, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+
+dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool finalApproach) {
+    dtCrowdAgentParams p{};
+    p.radius = Clamped(agent.radius, 0.05f, kMaxAgentRadius, kWalkerRadius);
+    p.height = Clamped(agent.height, 0.1f, 100.f, kWalkerHeight);
+    p.maxAcceleration = Clamped(agent.acceleration, 0.f, 1000.f, 8.f);
+    p.maxSpeed = Clamped(agent.speed, 0.f, 100.f, 2.5f);
+    p.collisionQueryRange = p.radius * 12.f;
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_SEPARATION;
+    if (!finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.separationWeight = 2.f;
+    p.userData = &agent;
+    return p;
+}
+
+bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+           a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
+}
+
+glm::vec3 Vec(const float* v) { return {v[0], v[1], v[2]}; }
+
+// Measured over the ground: Detour's heights wobble by a cell, which must not read as distance left.
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+float PolylineLength(glm::vec3 from, const float* points, int count) {
+    float length = 0.f;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 p = Vec(points + i * 3);
+        length += FlatDistance(from, p);
+        from = p;
+    }
+    return length;
+}
+
+} // namespace
+
+void Navigation::FreeMesh::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+void Navigation::FreeQuery::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+void Navigation::FreeCrowd::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+
+bool Navigation::FloorArea::Contains(float x, float z, float slack) const {
+    const float dx = x - centre.x, dz = z - centre.z;
+    const float lx = cosYaw * dx - sinYaw * dz, lz = sinYaw * dx + cosYaw * dz;
+    return std::abs(lx) <= halfX + slack && std::abs(lz) <= halfZ + slack;
+}
+
+Navigation::Navigation() = default;
+
+Navigation::~Navigation() {
+    for (NavMeshAgent* a : agents_) {
+        a->crowdIndex_ = -1;
+        a->registered_ = false;
+    }
+}
+
+void Navigation::Reset() {
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+    floors_.clear();
+    polygons_ = 0;
+    for (NavMeshAgent* a : agents_) {
+        a->crowdIndex_ = -1;
+        a->stranded_ = false;
+    }
+}
+
+bool Navigation::Build(const Scene& scene) {
+    Reset();
+    log_ = &scene.GetHost().log;
+    const Log& log = *log_;
+
+    // Floors: two upward-facing triangles each.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
+    for (const NavFloor* floor : scene.FindComponents<NavFloor>()) {
+        if (!floor->IsActiveAndEnabled()) continue;
+        const GameObject& o = *floor->gameObject();
+        const glm::vec3 c = o.Position();
+        const float halfX = std::abs(floor->size.x) * 0.5f, halfZ = std::abs(floor->size.z) * 0.5f;
+        if (!Finite(c) || !std::isfinite(halfX) || !std::isfinite(halfZ) || halfX <= 0.f || halfZ <= 0.f) {
+            log.Write("Navigation: the NavFloor on " + o.Path() + " has no usable size or position; skipped");
+            continue;
+        }
+        const float yaw = Yaw(o);
+        floors_.push_back({c, halfX, halfZ, std::cos(yaw), std::sin(yaw)});
+        float corners[12];
+        Corners(c, halfX, halfZ, yaw, corners);
+        const int base = static_cast<int>(verts.size() / 3);
+        verts.insert(verts.end(), corners, corners + 12);
+        for (int i : {0, 1, 2, 0, 2, 3}) tris.push_back(base + i);
+        if (floors_.size() == 1) {
+            rcVcopy(bmin, corners);
+            rcVcopy(bmax, corners);
+        }
+        for (int i = 0; i < 4; ++i) {
+            rcVmin(bmin, corners + i * 3);
+            rcVmax(bmax, corners + i * 3);
+        }
+    }
+    if (floors_.empty()) {
+        // A scene without people has nothing to say about walking; the first agent hears of it instead.
+        noMeshReported_ = !scene.FindComponents<NavMeshAgent>().empty();
+        if (noMeshReported_) log.Write(kNoFloor);
+        return false;
+    }
+
+    rcConfig cfg{};
+    cfg.cs = kCellSize;
+    const double area = double(bmax[0] - bmin[0] + 4 * kCellSize) * double(bmax[2] - bmin[2] + 4 * kCellSize);
+    if (area / (double(cfg.cs) * cfg.cs) > kMaxCells) cfg.cs = static_cast<float>(std::sqrt(area / kMaxCells));
+    cfg.ch = kCellHeight;
+    for (int i : {0, 2}) {
+        bmin[i] -= 2 * cfg.cs;
+        bmax[i] += 2 * cfg.cs;
+    }
+    bmin[1] -= 1.f;
+    bmax[1] += kWalkerHeight + 1.f;
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.walkableSlopeAngle = 45.f;
+    cfg.walkableHeight = static_cast<int>(std::ceil(kWalkerHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(kWalkerClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(kWalkerRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = cfg.cs * 6.f;
+    cfg.detailSampleMaxError = cfg.ch;
+    cellSize_ = cfg.cs;
+
+    BuildContext ctx(log);
+    noMeshReported_ = true;
+    auto fail = [&](const char* step) {
+        log.Write(std::string("Navigation: could not build the navmesh (") + step + "); agents will stand still");
+        Reset();
+        return false;
+    };
+
+    HeightfieldPtr solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    // Floors are walkable by definition, whatever a rounding of their normal says.
+    const std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
+    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
+        return fail("rasterising floors");
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    CompactPtr chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("compact heightfield");
+    solid.reset();
+
+    // Obstacles are cut out before erosion, so that people keep their radius from them as from floor edges.
+    int obstacles = 0;
+    for (const NavObstacle* obstacle : scene.FindComponents<NavObstacle>()) {
+        if (!obstacle->IsActiveAndEnabled()) continue;
+        const GameObject& o = *obstacle->gameObject();
+        const glm::vec3 c = o.Position();
+        const glm::vec3 half = glm::abs(obstacle->size) * 0.5f;
+        if (!Finite(c) || !Finite(half)) {
+            log.Write("Navigation: the NavObstacle on " + o.Path() + " has no usable size or position; skipped");
+            continue;
+        }
+        float corners[12];
+        Corners(c, half.x, half.z, Yaw(o), corners);
+        // Cuts floors within its height and those it hangs less than a person's height above.
+        // Two cells of slack above: a floor's surface sits up to a cell over its true height.
+        rcMarkConvexPolyArea(&ctx, corners, 4, c.y - half.y - kWalkerHeight, c.y + half.y + 2.f * cfg.ch,
+                             RC_NULL_AREA, *chf);
+        ++obstacles;
+    }
+
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
+    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+    ContoursPtr contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return fail("contours");
+    PolyMeshPtr pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
+    DetailPtr dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return fail("detail mesh");
+    if (pmesh->npolys == 0) {
+        log.Write("Navigation: the floors leave no walkable area once obstacles and edges are cut; "
+                  "agents will stand still");
+        Reset();
+        return false;
+    }
+    // Detour's default filter walks only polygons with a flag set.
+    for (int i = 0; i < pmesh->npolys; ++i)
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkableFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = kWalkerHeight;
+    params.walkableRadius = kWalkerRadius;
+    params.walkableClimb = kWalkerClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("Detour data");
+    mesh_.reset(dtAllocNavMesh());
+    if (!mesh_ || dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("Detour mesh");
+    }
+    query_.reset(dtAllocNavMeshQuery());
+    if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) return fail("Detour query");
+    crowd_.reset(dtAllocCrowd());
+    if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_.get())) return fail("crowd");
+    // Fewer velocity samples than Detour's default: avoidance looks the same in a crowd of hundreds for less.
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 7;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 3;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    polygons_ = pmesh->npolys;
+
+    log.Write("Navigation: navmesh of " + std::to_string(polygons_) + " polygons (floors: " +
+              std::to_string(floors_.size()) + ", obstacles: " + std::to_string(obstacles) + ")");
+
+    for (NavMeshAgent* a : agents_)
+        if (a->on_ && a->IsActiveAndEnabled()) Join(*a);
+    return true;
+}
+
+int Navigation::AgentCount() const {
+    return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](auto* a) { return a->crowdIndex_ >= 0; }));
+}
+
+bool Navigation::Nearest(const glm::vec3& p, unsigned int& ref, glm::vec3& out) const {
+    if (!query_ || !Finite(p)) return false;
+    const dtQueryFilter filter;
+    float pt[3] = {p.x, p.y, p.z}, nearest[3];
+    dtPolyRef found = 0;
+    for (const float* extent : {kNearExtent, kFarExtent}) {
+        if (dtStatusSucceed(query_->findNearestPoly(pt, extent, &filter, &found, nearest)) && found) {
+            ref = found;
+            out = {nearest[0], FloorY(nearest[0], nearest[2], nearest[1]), nearest[2]};
+            return true;
+        }
+    }
+    return false;
+}
+
+float Navigation::FloorY(float x, float z, float y) const {
+    float best = y, bestGap = 2.f * kCellHeight + 0.01f;
+    for (const FloorArea& f : floors_) {
+        const float gap = std::abs(f.centre.y - y);
+        if (gap < bestGap && f.Contains(x, z, cellSize_)) {
+            best = f.centre.y;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+std::optional<glm::vec3> Navigation::NearestPoint(const glm::vec3& p) const {
+    unsigned int ref = 0;
+    glm::vec3 out;
+    if (!Nearest(p, ref, out)) return std::nullopt;
+    return out;
+}
+
+std::vector<glm::vec3> Navigation::FindPath(const glm::vec3& from, const glm::vec3& to) const {
+    unsigned int startRef = 0, endRef = 0;
+    glm::vec3 start, end;
+    if (!Nearest(from, startRef, start) || !Nearest(to, endRef, end)) return {};
+    const dtQueryFilter filter;
+    float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int count = 0;
+    if (dtStatusFailed(query_->findPath(startRef, endRef, s, e, &filter, polys.data(), &count, kMaxPathPolys)) ||
+        count == 0)
+        return {};
+    // A partial path ends at the reachable point nearest to the goal.
+    if (polys[count - 1] != endRef) query_->closestPointOnPoly(polys[count - 1], e, e, nullptr);
+    std::vector<float> corners(kMaxCorners * 3);
+    int n = 0;
+    query_->findStraightPath(s, e, polys.data(), count, corners.data(), nullptr, nullptr, &n, kMaxCorners);
+    std::vector<glm::vec3> path;
+    for (int i = 0; i < n; ++i) {
+        const float* c = &corners[i * 3];
+        path.push_back({c[0], FloorY(c[0], c[2], c[1]), c[2]});
+    }
+    return path;
+}
+
+void Navigation::Attach(NavMeshAgent& agent) {
+    if (!agent.registered_) {
+        agent.registered_ = true;
+        agents_.push_back(&agent);
+    }
+    if (!crowd_ && !noMeshReported_ && log_) {
+        log_->Write(kNoFloor);
+        noMeshReported_ = true;
+    }
+    if (agent.on_ && agent.IsActiveAndEnabled() && agent.crowdIndex_ < 0) Join(agent);
+}
+
+void Navigation::Detach(NavMeshAgent& agent) {
+    Leave(agent);
+    agent.registered_ = false;
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+void Navigation::Write(NavMeshAgent& agent, const glm::vec3& position) {
+    GameObject& o = *agent.gameObject();
+    o.SetPosition(position);
+    agent.lastPosition_ = o.Position();
+}
+
+void Navigation::Join(NavMeshAgent& agent) {
+    if (!crowd_ || agent.crowdIndex_ >= 0) return;
+    const glm::vec3 at = agent.gameObject()->Position();
+    unsigned int ref = 0;
+    glm::vec3 placed;
+    agent.lastPosition_ = at;
+    if (!Nearest(at, ref, placed)) {
+        if (!agent.stranded_ && log_)
+            log_->Write("Navigation: the agent on " + agent.gameObject()->Path() + " is nowhere near the navmesh");
+        agent.stranded_ = true;
+        return;
+    }
+    const dtCrowdAgentParams params = ParamsOf(agent, false);
+    const float pos[3] = {placed.x, placed.y, placed.z};
+    const int index = crowd_->addAgent(pos, &params);
+    if (index < 0) {
+        if (!agent.stranded_ && log_)
+            log_->Write("Navigation: the crowd is full; the agent on " + agent.gameObject()->Path() + " stands still");
+        agent.stranded_ = true;
+        return;
+    }
+    agent.stranded_ = false;
+    agent.crowdIndex_ = index;
+    Write(agent, placed);
+    if (agent.hasDestination_ && !agent.arrived_) RequestMove(agent);
+}
+
+void Navigation::Leave(NavMeshAgent& agent) {
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+}
+
+void Navigation::RequestMove(NavMeshAgent& agent) {
+    if (!crowd_ || agent.crowdIndex_ < 0) return;
+    unsigned int ref = 0;
+    glm::vec3 target;
+    if (!Nearest(agent.destination_, ref, target)) {
+        agent.arrived_ = true;  // nowhere to go
+        return;
+    }
+    agent.destination_ = target;
+    const float pos[3] = {target.x, target.y, target.z};
+    if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, pos)) agent.arrived_ = true;
+}
+
+float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
+    if (!crowd_) return 0.f;
+    if (agent.crowdIndex_ < 0) {
+        // Its first frame is still to come: as the crow flies, so that nobody takes it for arrived.
+        return agent.registered_ ? 0.f : FlatDistance(agent.gameObject()->Position(), agent.destination_);
+    }
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    const glm::vec3 pos = Vec(ag->npos);
+    switch (ag->targetState) {
+    case DT_CROWDAGENT_TARGET_VALID: {
+        if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+            return PolylineLength(pos, ag->cornerVerts, ag->ncorners);
+        float corners[kMaxCorners * 3];
+        int n = 0;
+        query_->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                 ag->corridor.getPathCount(), corners, nullptr, nullptr, &n, kMaxCorners);
+        float length = PolylineLength(pos, corners, n);
+        const glm::vec3 last = n > 0 ? Vec(corners + (n - 1) * 3) : pos;
+        return length + FlatDistance(last, Vec(ag->corridor.getTarget()));
+    }
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+        return FlatDistance(pos, Vec(ag->targetPos));
+    default:
+        return 0.f;
+    }
+}
+
+void Navigation::Step(float dt) {
+    if (!crowd_) return;
+    for (NavMeshAgent* a : agents_) {
+        const bool wanted = a->on_ && a->IsActiveAndEnabled();
+        if (!wanted) {
+            Leave(*a);
+            continue;
+        }
+        const glm::vec3 now = a->gameObject()->Position();
+        const bool moved = std::abs(now.x - a->lastPosition_.x) > kMovedByGame ||
+                           std::abs(now.z - a->lastPosition_.z) > kMovedByGame;
+        if (a->crowdIndex_ >= 0 && moved) Leave(*a);  // the game put it elsewhere: place it there
+        if (a->crowdIndex_ < 0) {
+            if (!a->stranded_ || moved) Join(*a);
+            continue;
+        }
+        const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+        const bool finalApproach = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners == 1 &&
+                                   (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) &&
+                                   PolylineLength(Vec(ag->npos), ag->cornerVerts, 1) < kFinalApproach;
+        const dtCrowdAgentParams params = ParamsOf(*a, finalApproach);
+        if (!SameParams(params, ag->params))
+            crowd_->updateAgentParameters(a->crowdIndex_, &params);
+    }
+
+    if (dt > 0.f && std::isfinite(dt)) {
+        const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubstep)), 1, kMaxSubsteps);
+        for (int i = 0; i < steps; ++i) crowd_->update(dt / steps, nullptr);
+    }
+
+    for (NavMeshAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+        if (a->hasDestination_ && !a->arrived_) {
+            if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+                a->arrived_ = true;
+            } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+                       (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
+                       PolylineLength(Vec(ag->npos), ag->cornerVerts, ag->ncorners) < kArrivedDistance) {
+                a->arrived_ = true;
+                crowd_->resetMoveTarget(a->crowdIndex_);
+            }
+        }
+        Write(*a, {ag->npos[0], FloorY(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]});
+        const float vx = ag->vel[0], vz = ag->vel[2];
+        if (vx * vx + vz * vz > kFacingSpeed * kFacingSpeed)
+            a->gameObject()->SetRotation(glm::angleAxis(std::atan2(vx, vz), glm::vec3(0.f, 1.f, 0.f)));
+    }
+}
+
+} // namespace engine

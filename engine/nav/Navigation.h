@@ -1,0 +1,80 @@
+#pragma once
+// The navigation facility: a Recast navmesh built from the scene's floors and obstacles, and the DetourCrowd
+// that walks the agents on it.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+
+namespace engine {
+
+class Log;
+class Scene;
+class NavMeshAgent;
+
+class Navigation {
+public:
+    Navigation();
+    ~Navigation();
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // Builds the mesh from every active floor and obstacle, replacing an earlier one; agents already walking
+    // move onto the new mesh. False when nothing is walkable: agents then stand still.
+    bool Build(const Scene& scene);
+    // Moves the agents by `dt` scaled seconds and writes their objects' positions and facing.
+    void Step(float dt);
+
+    bool HasMesh() const { return crowd_ != nullptr; }
+    int PolygonCount() const { return polygons_; }
+    // Agents currently walked by the crowd.
+    int AgentCount() const;
+
+    // Corners of the straight path between the points nearest to `from` and `to`; empty when there is none.
+    std::vector<glm::vec3> FindPath(const glm::vec3& from, const glm::vec3& to) const;
+    std::optional<glm::vec3> NearestPoint(const glm::vec3& p) const;
+
+private:
+    friend class NavMeshAgent;
+
+    struct FloorArea {
+        glm::vec3 centre;
+        float halfX, halfZ, cosYaw, sinYaw;
+        bool Contains(float x, float z, float slack) const;
+    };
+    struct FreeMesh { void operator()(dtNavMesh* p) const; };
+    struct FreeQuery { void operator()(dtNavMeshQuery* p) const; };
+    struct FreeCrowd { void operator()(dtCrowd* p) const; };
+
+    // Agents: known from their first frame until destroyed.
+    void Attach(NavMeshAgent& agent);
+    void Detach(NavMeshAgent& agent);
+    // Places an agent that wants to walk on the mesh where its object stands, or takes it off.
+    void Join(NavMeshAgent& agent);
+    void Leave(NavMeshAgent& agent);
+    void RequestMove(NavMeshAgent& agent);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+
+    void Reset();
+    bool Nearest(const glm::vec3& p, unsigned int& ref, glm::vec3& out) const;
+    // Detour's heights sit up to a cell above the floor; the floor's own height is exact.
+    float FloorY(float x, float z, float y) const;
+    void Write(NavMeshAgent& agent, const glm::vec3& position);
+
+    const Log* log_ = nullptr;
+    std::unique_ptr<dtNavMesh, FreeMesh> mesh_;
+    std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
+    std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
+    std::vector<FloorArea> floors_;
+    float cellSize_ = 0.f;
+    int polygons_ = 0;
+    bool noMeshReported_ = false;
+    std::vector<NavMeshAgent*> agents_;
+};
+
+} // namespace engine
