@@ -1,0 +1,173 @@
+// Agents walked by the crowd: destinations, remaining distance, switching off and on, meeting each other.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/nav/NavFixture.h"
+
+namespace {
+
+using glm::vec3;
+
+class NavAgent : public test::NavFixture {
+protected:
+    NavAgent() { Floor({0.f, 0.f, 0.f}, {20.f, 0.f, 20.f}); }
+};
+
+TEST_F(NavAgent, DestinationOffTheMeshEndsAtTheNearestPointOnIt) {
+    auto* agent = Agent({0.f, 0.f, 0.f});
+    Begin();
+    agent->SetDestination({30.f, 2.f, 1.f});
+    EXPECT_TRUE(agent->HasDestination());
+    EXPECT_NEAR(agent->Destination().x, 9.7f, 0.11f);  // the floor's edge less a walker's radius
+    EXPECT_FLOAT_EQ(agent->Destination().y, 0.f);
+    EXPECT_NEAR(agent->Destination().z, 1.f, 0.11f);
+    ASSERT_TRUE(WalkUntilArrived({agent}, 10.f));
+    EXPECT_LT(FlatDistance(Pos(agent), agent->Destination()), 0.1f);
+    EXPECT_FLOAT_EQ(Pos(agent).y, 0.f);
+}
+
+TEST_F(NavAgent, RemainingDistanceFollowsThePathAndReachesZeroOnArrival) {
+    Obstacle({0.f, 1.f, 0.f}, {0.4f, 2.f, 8.f});
+    auto* agent = Agent({-5.f, 0.f, 0.f});
+    Begin();
+    EXPECT_EQ(agent->RemainingDistance(), 0.f);  // nowhere to go yet
+
+    agent->SetDestination({5.f, 0.f, 0.f});
+    EXPECT_GT(agent->RemainingDistance(), 9.f);  // before the path is found it is no arrival either
+    Frames(2);
+    float pathLength = 0.f;
+    const auto path = host->navigation.FindPath(Pos(agent), {5.f, 0.f, 0.f});
+    for (std::size_t i = 1; i < path.size(); ++i) pathLength += glm::distance(path[i - 1], path[i]);
+    EXPECT_GT(pathLength, 12.f);  // round the wall, not through it
+    EXPECT_NEAR(agent->RemainingDistance(), pathLength, 0.3f);
+
+    float previous = agent->RemainingDistance();
+    ASSERT_TRUE(WalkUntilArrived({agent}, 20.f, [&] {
+        const float now = agent->RemainingDistance();
+        EXPECT_LE(now, previous + 0.02f);
+        previous = now;
+    }));
+    EXPECT_LT(FlatDistance(Pos(agent), {5.f, 0.f, 0.f}), 0.1f);
+    Frames(30);
+    EXPECT_EQ(agent->RemainingDistance(), 0.f);
+    EXPECT_LT(FlatDistance(Pos(agent), {5.f, 0.f, 0.f}), 0.1f);  // and it stays there
+}
+
+TEST_F(NavAgent, DestinationRepeatedEveryFrameArrivesAndStaysArrived) {
+    Obstacle({0.f, 1.f, 0.f}, {0.4f, 2.f, 8.f});
+    auto* agent = Agent({-5.f, 0.f, 0.f});
+    Begin();
+    const vec3 goal{5.f, 0.f, 0.f};
+    // As people do when following their target: the same destination in every frame step.
+    auto follow = [&](int frames) {
+        int arrivedFor = 0;
+        for (int i = 0; i < frames; ++i) {
+            agent->SetDestination(goal);
+            host->Frame(test::kStep);
+            arrivedFor = agent->RemainingDistance() == 0.f ? arrivedFor + 1 : 0;
+        }
+        return arrivedFor;
+    };
+    EXPECT_GT(follow(20 * 60), 60);
+    EXPECT_LT(FlatDistance(Pos(agent), goal), 0.1f);
+    agent->gameObject()->SetPosition({3.f, 0.f, 0.f});  // shoved aside
+    EXPECT_GT(follow(5 * 60), 60);
+    EXPECT_LT(FlatDistance(Pos(agent), goal), 0.1f);
+}
+
+TEST_F(NavAgent, SwitchedOffItStaysWhereTheGamePutsItAndSwitchedOnItIsPlacedOnTheMesh) {
+    Obstacle({4.f, 0.5f, 4.f}, {2.f, 1.f, 2.f});
+    auto* agent = Agent({-5.f, 0.f, 0.f});
+    Begin();
+    agent->SetDestination({5.f, 0.f, -5.f});
+    Frames(30);
+
+    agent->SetOn(false);
+    EXPECT_FALSE(agent->IsOn());
+    EXPECT_EQ(agent->RemainingDistance(), 0.f);
+    EXPECT_EQ(host->navigation.AgentCount(), 0);
+    agent->gameObject()->SetPosition({3.f, 0.8f, 2.f});  // sat on a chair
+    agent->SetDestination({0.f, 0.f, 0.f});               // ignored while off
+    EXPECT_FALSE(agent->HasDestination());
+    Frames(60);
+    EXPECT_EQ(Pos(agent), vec3(3.f, 0.8f, 2.f));
+
+    agent->SetOn(true);
+    EXPECT_EQ(Pos(agent), vec3(3.f, 0.f, 2.f));  // straight down onto the floor
+    Frames(30);
+    EXPECT_EQ(Pos(agent), vec3(3.f, 0.f, 2.f));  // no destination: it stands
+
+    agent->SetOn(false);
+    agent->gameObject()->SetPosition({4.2f, 0.f, 4.f});  // inside the obstacle
+    agent->SetOn(true);
+    EXPECT_NEAR(Pos(agent).x, 5.3f, 0.11f);  // out past its nearest side
+    EXPECT_NEAR(Pos(agent).z, 4.f, 0.11f);
+
+    agent->SetDestination({-5.f, 0.f, 0.f});
+    EXPECT_TRUE(WalkUntilArrived({agent}, 10.f));
+    EXPECT_LT(FlatDistance(Pos(agent), {-5.f, 0.f, 0.f}), 0.1f);
+}
+
+TEST_F(NavAgent, MovedByTheGameWhileOnItWalksOnFromTheNewPlace) {
+    auto* agent = Agent({-5.f, 0.f, 0.f});
+    Begin();
+    agent->SetDestination({5.f, 0.f, 0.f});
+    Frames(30);
+    agent->gameObject()->SetPosition({0.f, 0.f, 6.f});
+    Frames(1);
+    EXPECT_LT(FlatDistance(Pos(agent), {0.f, 0.f, 6.f}), 0.1f);
+    EXPECT_TRUE(WalkUntilArrived({agent}, 10.f));
+    EXPECT_LT(FlatDistance(Pos(agent), {5.f, 0.f, 0.f}), 0.1f);
+}
+
+TEST_F(NavAgent, TwoAgentsWalkingAtEachOtherPassWithoutOverlapping) {
+    Begin();
+    // Made at run time, as the spawner does.
+    auto* a = Agent({-5.f, 0.f, 0.f}, "A");
+    auto* b = Agent({5.f, 0.f, 0.1f}, "B");
+    Frames(1);
+    a->SetDestination({5.f, 0.f, 0.f});
+    b->SetDestination({-5.f, 0.f, 0.f});
+    float closest = 100.f;
+    EXPECT_TRUE(WalkUntilArrived({a, b}, 15.f, [&] { closest = std::min(closest, FlatDistance(Pos(a), Pos(b))); }));
+    EXPECT_GT(closest, 0.45f);  // radii sum to 0.6
+    EXPECT_LT(FlatDistance(Pos(a), {5.f, 0.f, 0.f}), 0.1f);
+    EXPECT_LT(FlatDistance(Pos(b), {-5.f, 0.f, 0.f}), 0.1f);
+}
+
+TEST_F(NavAgent, RebuildingMidWalkKeepsTheAgentAndRoutesItRoundNewObstacles) {
+    auto* agent = Agent({-5.f, 0.f, 0.f});
+    Begin();
+    agent->SetDestination({5.f, 0.f, 0.f});
+    Frames(20);
+    Obstacle({0.f, 1.f, 0.f}, {0.4f, 2.f, 8.f});
+    ASSERT_TRUE(host->navigation.Build(host->scene));
+    EXPECT_TRUE(host->navigation.Build(host->scene));
+    EXPECT_EQ(host->navigation.AgentCount(), 1);
+    EXPECT_TRUE(WalkUntilArrived({agent}, 20.f, [&] {
+        ASSERT_GT(std::hypot(std::max(std::abs(Pos(agent).x) - 0.2f, 0.f), std::max(std::abs(Pos(agent).z) - 4.f, 0.f)),
+                  0.15f);
+    }));
+    EXPECT_LT(FlatDistance(Pos(agent), {5.f, 0.f, 0.f}), 0.1f);
+}
+
+TEST_F(NavAgent, InactiveObjectLeavesTheCrowdAndComesBackWhereItIs) {
+    auto* agent = Agent({-5.f, 0.f, 0.f});
+    auto* other = Agent({0.f, 0.f, 0.f}, "Other");
+    Begin();
+    EXPECT_EQ(host->navigation.AgentCount(), 2);
+    other->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(host->navigation.AgentCount(), 1);
+    // It no longer stands in the way.
+    agent->SetDestination({5.f, 0.f, 0.f});
+    float closest = 100.f;
+    EXPECT_TRUE(WalkUntilArrived({agent}, 10.f, [&] { closest = std::min(closest, FlatDistance(Pos(agent), {})); }));
+    EXPECT_LT(closest, 0.2f);
+    other->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(host->navigation.AgentCount(), 2);
+    EXPECT_LT(FlatDistance(Pos(other), {}), 0.1f);
+}
+
+} // namespace
