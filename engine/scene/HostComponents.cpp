@@ -1,6 +1,7 @@
 #include "engine/scene/HostComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavObstacle.h"
@@ -14,6 +15,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<NavFloor>("NavFloor");
     registry.Register<NavObstacle>("NavObstacle");
     registry.Register<NavMeshAgent>("NavMeshAgent");
+    registry.Register<SpriteRenderer>("SpriteRenderer");
 }
 
 } // namespace engine
