@@ -23,7 +23,8 @@ public:
     void OnDestroy() override;
 
 private:
-    // Fills AllNewbie; a missing or broken table leaves it empty with one line in the log.
+    // Fills AllNewbie; a missing or broken table leaves it empty with one line in the log. Unlike the room
+    // tables it does not stop the start: no rule reads the scores, so a person without a profile plays alike.
     void LoadTable();
     engine::Routine GetConfigFromServer(std::string _UrlJson);
 
