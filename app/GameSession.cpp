@@ -57,6 +57,7 @@ bool GameSession::Start() {
     const std::string dataDir = FindDataDir(options_.dataDir);
     resources_ = std::make_unique<engine::ResourceStore>((fs::path(dataDir) / "Resources").string());
     host_ = std::make_unique<engine::Host>(*prefs_, *resources_, options_.seed);
+    host_->input.SetScreenSize(options_.width, options_.height);
     if (fileSink->IsOpen())
         host_->log.AddSink(fileSink);
     else
@@ -107,8 +108,32 @@ void GameSession::ApplyScript(long frame) {
         case engine::InputEvent::Kind::Pause: host_->Pause(true); break;
         case engine::InputEvent::Kind::Resume: host_->Pause(false); break;
         case engine::InputEvent::Kind::Quit: host_->Quit(); break;
+        case engine::InputEvent::Kind::Tap:
+        case engine::InputEvent::Kind::Drag:
+        case engine::InputEvent::Kind::Pinch: break;  // fingers, below
         }
     }
+    // A tap on a path that names nothing is a broken script: stop the run (saving as a quit does)
+    // rather than let it pass without the tap.
+    try {
+        script_.QueueTouches(frame, host_->input, [this](const std::string& path, std::string& why) {
+            return ScreenPointOf(path, why);
+        });
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        errorExitCode_ = 2;
+        host_->log.Write(error_);
+        host_->Quit();
+    }
+}
+
+std::optional<glm::vec2> GameSession::ScreenPointOf(const std::string& path, std::string& why) const {
+    if (!host_->scene.Find(path)) {
+        why = "no object has that path";
+        return std::nullopt;
+    }
+    why = "objects cannot be placed on screen yet";
+    return std::nullopt;
 }
 
 void GameSession::Frame(float seconds) {

@@ -34,6 +34,7 @@ public:
 
 private:
     void ApplyScript(long frame);
+    std::optional<glm::vec2> ScreenPointOf(const std::string& path, std::string& why) const;
 
     Options options_;
     std::string error_;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 namespace app {
@@ -32,6 +33,11 @@ int RunHeadless(GameSession& session, const Options& options) {
     // A signal or the last frame quits as the player would: the quit notification saves.
     session.Quit();
     session.WriteDump();
+    // A broken input script found during the run (a tap on a path that names nothing).
+    if (!session.Error().empty()) {
+        std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());
+        return session.ErrorExitCode();
+    }
     return 0;
 }
 
