@@ -1,5 +1,8 @@
 #pragma once
-// Concert readiness: counts the purchased work places.
+// Concert readiness: half from the share of the studio's equipment that is bought, half from the audience
+// against a fixed target, shown as a percentage refreshed once a second. A display only.
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -8,12 +11,24 @@ class ConcertController : public engine::Component {
 public:
     static inline ConcertController* Instance = nullptr;
 
-    int CountWorkPlacePurchasing = 0;
+    // NOTE: a plain text until the interface has labels; it stands for ProgressForReadyLabel.
+    std::string ProgressForReadyLabelText;
+    float CountAllWorkPlace = 0;
+    // Counted by the equipment as it is bought or restored as bought; never computed here.
+    float CountWorkPlacePurchasing = 0;
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    // One refresh of the label, as the routine does every second.
+    void Refresh();
+    // The label's text for a readiness in percent.
+    static std::string ReadinessText(double _readiness);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine UpdateUI();
+
+    int CountAudienceForReady = 100000;
 };
 
 } // namespace game
