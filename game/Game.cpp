@@ -5,6 +5,7 @@
 #include "game/economy/GameController.h"
 #include "game/rooms/Room.h"
 #include "game/schedule/ConcertController.h"
+#include "game/schedule/ScheduleDayController.h"
 #include "game/rooms/RoomController.h"
 #include "game/people/Human.h"
 #include "game/people/HumanEmoji.h"
@@ -30,6 +31,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Equipment>("Equipment");
     registry.Register<EquipmentController>("EquipmentController");
     registry.Register<ConcertController>("ConcertController");
+    registry.Register<ScheduleDayController>("ScheduleDayController");
     registry.Register<NewbiesController>("NewbiesController");
     registry.Register<LocationController>("LocationController");
     registry.Register<Human>("Human");
@@ -78,6 +80,26 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
                           {"position", {at.x, at.y, at.z}}});
     }
     state["people"] = people;
+    nlohmann::ordered_json day = nlohmann::ordered_json::object();
+    if (auto* schedule = scene.FindComponent<ScheduleDayController>()) {
+        day["task"] = schedule->CurrentIdDayTask;
+        day["time_in_period"] = schedule->GetCurrentTime();
+        const std::string plan = schedule->PlanInUseName();
+        day["plan"] = plan.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(plan);
+        auto groups = nlohmann::ordered_json::array();
+        const auto* tasks = schedule->PlanInUse();
+        const int at = schedule->CurrentIdDayTask;
+        if (tasks && at >= 1 && static_cast<std::size_t>(at) <= tasks->size())
+            for (const GroupHuman& group : (*tasks)[static_cast<std::size_t>(at - 1)].AllGroupHuman) {
+                auto members = nlohmann::ordered_json::array();
+                for (const Human* member : group.AllHuman)
+                    if (member) members.push_back(member->gameObject()->InstanceId());
+                groups.push_back(members);
+            }
+        day["groups"] = groups;
+    }
+    if (auto* concert = scene.FindComponent<ConcertController>()) day["concert"] = concert->ProgressForReadyLabelText;
+    state["day"] = day;
     return state;
 }
 
@@ -88,6 +110,7 @@ void ResetStatics() {
     RoomsController::Instance = nullptr;
     RoomController::Instance = nullptr;
     ConcertController::Instance = nullptr;
+    ScheduleDayController::Instance = nullptr;
     EquipmentController::Instance = nullptr;
     InterstitialRequests::Current = nullptr;
     RoomWindowRequests::Current = nullptr;

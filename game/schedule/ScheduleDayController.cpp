@@ -1,3 +1,190 @@
 #include "game/schedule/ScheduleDayController.h"
 
-namespace game {} // namespace game
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/text/Format.h"
+#include "engine/text/NumericText.h"
+#include "game/economy/GameController.h"
+#include "game/people/Human.h"
+#include "game/rooms/Equipment.h"
+#include "game/rooms/RoomController.h"
+#include "game/ui/FeedbackRequests.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kStartDayText = "Start Day";
+// The reward needs this many equipments in a task's first group before any group of the task pays.
+constexpr std::size_t kRewardMinEquipments = 2;
+
+bool Bought(const Room* _room) { return _room && _room->Purchased; }
+
+// Free for a new member: bought, awake (an unbought piece sleeps and never runs its work cycle) and not busy.
+bool CanTake(const Equipment* _e) {
+    return _e && _e->Purchased && _e->gameObject()->ActiveInHierarchy() && !_e->IsBusy;
+}
+} // namespace
+
+void ScheduleDayController::DescribeFields(engine::Fields<ScheduleDayController>& f) {
+    f.Custom("AllDayTaskForGym", TaskListField(&ScheduleDayController::AllDayTaskForGym))
+        .Custom("AllDayTaskForGymAndDanceroom", TaskListField(&ScheduleDayController::AllDayTaskForGymAndDanceroom))
+        .Custom("AllDayTask", TaskListField(&ScheduleDayController::AllDayTask));
+}
+
+void ScheduleDayController::Awake() {
+    Instance = this;
+    NameTaskLabelText = kStartDayText;
+}
+
+void ScheduleDayController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ScheduleDayController::Start() { Init(); }
+
+void ScheduleDayController::Init() {
+    CurrentIdDayTask = 0;
+    TimeForTask = DayTime / static_cast<float>(CountDayTask);
+    CurrentTime = TimeForTask * 0.5f;
+}
+
+std::string ScheduleDayController::PlanInUseName() const {
+    if (tempDayTask == &AllDayTaskForGym) return "gym";
+    if (tempDayTask == &AllDayTaskForGymAndDanceroom) return "gym_and_danceroom";
+    if (tempDayTask == &AllDayTask) return "all";
+    return {};
+}
+
+void ScheduleDayController::Update() {
+    CurrentTime += time().deltaTime;
+    if (CurrentIdDayTask >= 0)
+        TimerLabelText = engine::FormatGeneral(std::floor(TimeForTask - CurrentTime), host().culture,
+                                               engine::kFloatGeneralDigits);
+    if (CurrentTime > TimeForTask) {
+        if (CurrentIdDayTask <= 0) CurrentIdDayTask = 1;
+        RewardEndedTask();
+        CurrentTime = 0;
+        CurrentIdDayTask += 1;
+        if (CurrentIdDayTask > CountDayTask) CurrentIdDayTask = 1;
+        DistributorTask();
+    }
+}
+
+Task& ScheduleDayController::CurrentTaskOf(std::vector<Task>& _plan) {
+    if (CurrentIdDayTask < 1 || static_cast<std::size_t>(CurrentIdDayTask) > _plan.size()) CurrentIdDayTask = 1;
+    return _plan[static_cast<std::size_t>(CurrentIdDayTask - 1)];
+}
+
+void ScheduleDayController::RewardEndedTask() {
+    const std::string planName = PlanInUseName();
+    Log("DistributorTask");
+    Log(planName.empty() ? "null" : planName);
+    if (!tempDayTask || tempDayTask->empty()) return;
+
+    const Task& task = CurrentTaskOf(*tempDayTask);
+    if (task.AllGroupHuman.empty()) {
+        Log("Task " + std::to_string(CurrentIdDayTask) + " \"" + task.TaskName + "\" has no groups: nothing to pay");
+        return;
+    }
+    const std::size_t firstGroupEquipments = task.AllGroupHuman.front().AllAvailableEquipments.size();
+    Log(std::to_string(tempDayTask->size()) + " " + std::to_string(task.AllGroupHuman.size()) + " " +
+        std::to_string(firstGroupEquipments) + " " + task.TaskName);
+    if (firstGroupEquipments < kRewardMinEquipments) return;
+
+    for (std::size_t g = 0; g < task.AllGroupHuman.size(); ++g) {
+        const auto& equipments = task.AllGroupHuman[g].AllAvailableEquipments;
+        Room* room = !equipments.empty() && equipments.front() ? equipments.front()->SelfRoomController : nullptr;
+        if (!room) {
+            Log("Task \"" + task.TaskName + "\" group " + std::to_string(g + 1) + " names no room: nothing paid");
+            continue;
+        }
+        const double money = room->CurrentMoney + room->StartMoneyRevenueFromEquipment +
+                             room->CurrentMoneyRevenueFromEquipment;
+        Log("money " + engine::FormatGeneral(money, host().culture));
+        const double audience = room->CurrenAudience + room->StartAudienceRevenueFromEquipment +
+                                room->CurrenAudienceRevenueFromEquipment;
+        Log("audience " + engine::FormatGeneral(audience, host().culture));
+        if (GameController::Instance) {
+            GameController::Instance->AddMoney(money);
+            GameController::Instance->AddAudience(audience);
+        }
+        // The effect hides itself when it is done.
+        if (room->EffectVFX) {
+            room->EffectVFX->SetActive(true);
+            SoundRequests::Request(SoundType::Reward);
+        }
+    }
+}
+
+void ScheduleDayController::DistributorTask() {
+    tempDayTask = nullptr;
+    const RoomController* rooms = RoomController::Instance;
+    const bool gym = rooms && Bought(rooms->Gym);
+    const bool danceroom = rooms && Bought(rooms->Danceroom);
+    const bool interview = rooms && Bought(rooms->Interview);
+    std::vector<Task>* plan = nullptr;
+    if (gym && !danceroom) plan = &AllDayTaskForGym;
+    else if (gym && !interview) plan = &AllDayTaskForGymAndDanceroom;
+    else if (gym) plan = &AllDayTask;
+    if (!plan) return;
+    // An empty plan would make the period endless; the day goes on as with no plan.
+    if (plan->empty()) {
+        Log("The day plan for the bought rooms has no tasks: nobody is sent to work");
+        return;
+    }
+    tempDayTask = plan;
+
+    CountDayTask = static_cast<int>(plan->size());
+    TimeForTask = DayTime / static_cast<float>(CountDayTask);
+    Log(" " + engine::FormatArgument(gym) + " " + engine::FormatArgument(danceroom) + " " +
+        engine::FormatArgument(interview));
+
+    std::vector<Human*> members;
+    std::string ids;
+    for (Human* h : AllAvailableHuman) {
+        if (!h) continue;
+        members.push_back(h);
+        ids += (ids.empty() ? "" : " ") + std::to_string(h->gameObject()->InstanceId());
+    }
+    Log("[" + ids + "] " + std::to_string(CurrentIdDayTask) + " " + std::to_string(members.size()));
+    if (members.empty()) return;
+
+    Task& task = CurrentTaskOf(*plan);
+    NameTaskLabelText = task.TaskName;
+    if (task.AllGroupHuman.empty()) {
+        Log("Task " + std::to_string(CurrentIdDayTask) + " \"" + task.TaskName + "\" has no groups: nobody is sent");
+        return;
+    }
+    auto& groups = task.AllGroupHuman;
+    const std::size_t n = members.size(), g = groups.size();
+    const std::size_t share = n / g;
+    Log(std::to_string(share) + " " + std::to_string(n - share * g));
+
+    for (auto& group : groups) group.AllHuman.clear();
+    // Each group in turn takes `share` members; whoever is left over joins the last group.
+    std::size_t j = 0, i = 0;
+    for (Human* member : members) {
+        ++i;
+        groups[j < g ? j : g - 1].AllHuman.push_back(member);
+        if (i >= share) {
+            i = 0;
+            ++j;
+        }
+    }
+
+    for (auto& group : groups)
+        for (Human* member : group.AllHuman) {
+            Equipment* place = nullptr;
+            for (Equipment* e : group.AllAvailableEquipments)
+                if (CanTake(e)) {
+                    place = e;
+                    break;
+                }
+            if (place) place->UseIt(member);
+            member->SelectedEquipmentPlace = place;
+        }
+}
+
+} // namespace game

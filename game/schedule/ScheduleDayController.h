@@ -1,10 +1,12 @@
 #pragma once
-// The day schedule: a clock of repeating periods; each period's task sends the
-// team's members to equipment and pays for the finished work.
+// The day schedule: a clock of equal task periods. When a period ends, the task that ended pays each of its
+// groups the revenue of the group's room, and the next task sends the team's members to equipment.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+#include "game/schedule/Task.h"
 
 namespace game {
 
@@ -15,13 +17,46 @@ class ScheduleDayController : public engine::Component {
 public:
     static inline ScheduleDayController* Instance = nullptr;
 
-    // Every member of the team; the spawner and the casting podium append here.
+    // Designer plans; which one is in use follows the purchase of the gym, dance room and interview room.
+    std::vector<Task> AllDayTaskForGym;
+    std::vector<Task> AllDayTaskForGymAndDanceroom;
+    std::vector<Task> AllDayTask;
+    // Every member of the team; the spawner, the casting podium and the tutorial append here.
     std::vector<Human*> AllAvailableHuman;
+    int CurrentIdDayTask = 0;  // 1-based within the plan in use; 0 before the first task change
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    // NOTE: plain texts until the interface has labels; they stand for NameTaskLabel and TimerLabel.
+    std::string NameTaskLabelText;
+    std::string TimerLabelText;
+
+    static void DescribeFields(engine::Fields<ScheduleDayController>& f);
+
+    void Init();
+    void DistributorTask();
+
+    float GetCurrentTime() const { return CurrentTime; }
+    float GetTimeForTask() const { return TimeForTask; }
+    int GetCountDayTask() const { return CountDayTask; }
+    const std::vector<Task>* PlanInUse() const { return tempDayTask; }
+    // "gym", "gym_and_danceroom", "all", or empty for none.
+    std::string PlanInUseName() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void RewardEndedTask();
+    // Keeps CurrentIdDayTask on a task of `_plan` (a shorter plan, or one of a single task, can leave it past
+    // the end) and returns that task.
+    Task& CurrentTaskOf(std::vector<Task>& _plan);
+
+    float DayTime = 440;
+    int CountDayTask = 10;
+    float TimeForTask = 0;
+    float CurrentTime = 0;
+    std::vector<Task>* tempDayTask = nullptr;
 };
 
 } // namespace game
