@@ -1,9 +1,17 @@
 #include "engine/core/Host.h"
 
+#include <filesystem>
+
+#include "engine/storage/ResourceStore.h"
+
 namespace engine {
 
 Host::Host(PreferenceStore& prefs_, ResourceStore& resources_, std::uint64_t seed)
-    : random(seed), routines(time, &log), delayedCalls(time), prefs(prefs_), resources(resources_), scene(*this) {}
+    : random(seed), routines(time, &log), delayedCalls(time), prefs(prefs_), resources(resources_), scene(*this) {
+    std::filesystem::path resourcesDir(resources.Root());
+    if (!resourcesDir.has_filename()) resourcesDir = resourcesDir.parent_path();  // "data/Resources/"
+    audio.clips.SetDirectory((resourcesDir.parent_path() / "Sounds").string());
+}
 
 Host::~Host() {
     // Routine frames point into components: end them while the components still exist.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -58,6 +59,7 @@ public:
     Physics physics;
     Tweens tweens{&log};
     Navigation navigation;
+    Audio audio{&log};  // clips from data/Sounds, next to the resources
     PreferenceStore& prefs;
     ResourceStore& resources;
     Scene scene;

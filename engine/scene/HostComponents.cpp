@@ -1,6 +1,7 @@
 #include "engine/scene/HostComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -15,6 +16,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<NavFloor>("NavFloor");
     registry.Register<NavObstacle>("NavObstacle");
     registry.Register<NavMeshAgent>("NavMeshAgent");
+    registry.Register<AudioSource>("AudioSource");
     registry.Register<SpriteRenderer>("SpriteRenderer");
 }
 

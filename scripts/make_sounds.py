@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Synthesises the interface sounds into data/Sounds as short 16-bit mono PCM WAV files.
+
+Run from anywhere: python3 scripts/make_sounds.py. Only the standard library is used, and the output
+is the same on every run, so the files in the repository can be checked against it.
+"""
+import math
+import pathlib
+import struct
+import wave
+
+RATE = 22050
+PEAK = 0.45  # of full scale: overlapping one-shots add up without clipping
+
+
+def tone(notes, decay=6.0, harmonics=(1.0, 0.3, 0.1)):
+    """Notes are (start s, length s, start Hz, end Hz); each glides in pitch and fades out."""
+    total = max(start + length for start, length, _, _ in notes)
+    out = [0.0] * int(total * RATE)
+    for start, length, f0, f1 in notes:
+        first, count = int(start * RATE), int(length * RATE)
+        phase = 0.0
+        for i in range(count):
+            t = i / RATE
+            freq = f0 + (f1 - f0) * (i / count)
+            phase += 2 * math.pi * freq / RATE
+            attack = min(1.0, t / 0.005)  # no click at the start
+            release = min(1.0, (count - i) / (0.01 * RATE))  # nor at the end
+            env = attack * release * math.exp(-decay * t)
+            out[first + i] += env * sum(a * math.sin(phase * (k + 1)) for k, a in enumerate(harmonics))
+    loudest = max(abs(s) for s in out) or 1.0
+    return [int(32767 * PEAK * s / loudest) for s in out]
+
+
+SOUNDS = {
+    # A rising major arpeggio: money arrives.
+    "Reward": tone([(0.00, 0.12, 784, 784), (0.08, 0.12, 988, 988), (0.16, 0.30, 1175, 1175)]),
+    # A soft upward sweep as a window slides in.
+    "WindowOpen": tone([(0.00, 0.18, 330, 660)], decay=9.0, harmonics=(1.0, 0.15)),
+    # Two quick bright notes: a purchase.
+    "Buy": tone([(0.00, 0.07, 1319, 1319), (0.07, 0.20, 1760, 1760)], decay=10.0),
+    # A bouncy chirp as a booster slides in from the edge.
+    "BoosterShow": tone([(0.00, 0.10, 523, 1047), (0.10, 0.16, 784, 1568)], decay=8.0),
+    # A short tick for interface taps.
+    "UiClick": tone([(0.00, 0.04, 1500, 1100)], decay=40.0, harmonics=(1.0, 0.5)),
+}
+
+
+def main():
+    folder = pathlib.Path(__file__).resolve().parent.parent / "data" / "Sounds"
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, samples in SOUNDS.items():
+        with wave.open(str(folder / f"{name}.wav"), "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(struct.pack(f"<{len(samples)}h", *samples))
+        print(f"{folder / name}.wav: {len(samples) / RATE:.2f} s")
+
+
+if __name__ == "__main__":
+    main()
