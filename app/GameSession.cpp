@@ -128,12 +128,7 @@ void GameSession::ApplyScript(long frame) {
 }
 
 std::optional<glm::vec2> GameSession::ScreenPointOf(const std::string& path, std::string& why) const {
-    if (!host_->scene.Find(path)) {
-        why = "no object has that path";
-        return std::nullopt;
-    }
-    why = "objects cannot be placed on screen yet";
-    return std::nullopt;
+    return host_->ui.ScreenPointOf(path, why);
 }
 
 void GameSession::Frame(float seconds) {

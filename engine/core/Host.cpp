@@ -28,6 +28,7 @@ void Host::Awake() {
 void Host::Frame(float realSeconds) {
     time.Advance(realSeconds);
     input.BeginFrame();
+    ui.Step();
     physics.Step(scene);
     scene.RunFirstFrameSteps();
     scene.RunPerFrameSteps();

@@ -17,6 +17,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/text/Culture.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace engine {
 
@@ -62,6 +64,8 @@ public:
     Audio audio{&log};  // clips from data/Sounds, next to the resources
     PreferenceStore& prefs;
     ResourceStore& resources;
+    SpriteLibrary sprites{&log, SpriteLibrary::NextToResources(resources)};
+    EventSystem ui{scene, input};
     Scene scene;
 
 private:

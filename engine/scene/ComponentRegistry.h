@@ -16,7 +16,9 @@ public:
     struct Type {
         std::string name;
         std::function<Component*(GameObject&)> add;
+        std::function<Component*(GameObject&)> find;  // the first component of this type, or null
         std::map<std::string, Setter, std::less<>> fields;
+        std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
     };
 
     // T needs a default constructor; T::DescribeFields(Fields<T>&) is used when it exists.
@@ -27,11 +29,16 @@ public:
         Type type;
         type.name = name;
         type.add = [](GameObject& o) -> Component* { return o.AddComponent<T>(); };
+        type.find = [](GameObject& o) -> Component* { return o.GetComponent<T>(); };
         for (const auto& f : fields.All()) {
             auto set = f.set;
             type.fields[f.name] = [set](Component& c, const SceneJson& v, FieldContext& ctx) {
                 set(static_cast<T&>(c), v, ctx);
             };
+        }
+        for (const auto& m : fields.Methods()) {
+            auto call = m.call;
+            type.methods[m.name] = [call](Component& c) { call(static_cast<T&>(c)); };
         }
         types_[std::move(name)] = std::move(type);
     }

@@ -4,7 +4,8 @@
 //   static void DescribeFields(engine::Fields<Room>& f) {
 //       f.Add("NameRoom", &Room::NameRoom)
 //        .Enum("TypeThisRoom", &Room::TypeThisRoom, kTypeRoomNames)
-//        .Add("RoomCloseObject", &Room::RoomCloseObject);   // a reference: "@Studio/Gym/Cover"
+//        .Add("RoomCloseObject", &Room::RoomCloseObject)    // a reference: "@Studio/Gym/Cover"
+//        .Method("BuyMe", &Room::BuyMe);                    // a button may call it: "@Studio/Gym#Room.BuyMe"
 //   }
 //
 // The scene loader fills the fields from the scene file by these names.
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
@@ -26,6 +28,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 using SceneJson = nlohmann::ordered_json;
 
 // What a field setter may ask of the loader: resolving references once every object exists.
@@ -34,6 +38,8 @@ public:
     virtual ~FieldContext() = default;
     // Calls `resolve` after all objects are built, with the object the path names (null for an empty path).
     virtual void DeferObject(std::string path, std::function<void(GameObject*)> resolve) = 0;
+    // The component types the scene may name; null where calls by name cannot be resolved.
+    virtual const ComponentRegistry* Registry() const { return nullptr; }
 };
 
 struct EnumName {
@@ -50,11 +56,18 @@ int ReadInt(const SceneJson& v);
 float ReadFloat(const SceneJson& v);
 double ReadDouble(const SceneJson& v);
 std::string ReadString(const SceneJson& v);
+glm::vec2 ReadVec2(const SceneJson& v);
 glm::vec3 ReadVec3(const SceneJson& v);
 glm::vec4 ReadColor(const SceneJson& v);  // [r,g,b,a] in 0..1 or "#RRGGBB(AA)"
 int ReadEnum(const SceneJson& v, std::span<const EnumName> names);
 // "@Studio/Gym/Cover" → "Studio/Gym/Cover"; null or "" → "".
 std::string ReadReference(const SceneJson& v);
+
+using Call = std::function<void()>;
+// Calls of component methods: "@Path/To/Object#ComponentType.Method", or an array of them. Each is
+// appended to `calls`, in order, once every object exists; an unknown object, component or method is
+// an error at load.
+void DeferCalls(const SceneJson& v, FieldContext& ctx, std::vector<Call>& calls);
 
 template <class T>
 class Fields {
@@ -70,6 +83,7 @@ public:
     Fields& Add(std::string name, float T::*m) { return Plain(std::move(name), m, ReadFloat); }
     Fields& Add(std::string name, double T::*m) { return Plain(std::move(name), m, ReadDouble); }
     Fields& Add(std::string name, std::string T::*m) { return Plain(std::move(name), m, ReadString); }
+    Fields& Add(std::string name, glm::vec2 T::*m) { return Plain(std::move(name), m, ReadVec2); }
     Fields& Add(std::string name, glm::vec3 T::*m) { return Plain(std::move(name), m, ReadVec3); }
     Fields& Color(std::string name, glm::vec4 T::*m) { return Plain(std::move(name), m, ReadColor); }
     Fields& Add(std::string name, std::vector<std::string> T::*m) { return List(std::move(name), m, ReadString); }
@@ -112,7 +126,18 @@ public:
         return *this;
     }
 
+    // A method without arguments that the scene may call by name (a button's click).
+    struct MethodEntry {
+        std::string name;
+        std::function<void(T&)> call;
+    };
+    Fields& Method(std::string name, void (T::*m)()) {
+        methods_.push_back({std::move(name), [m](T& self) { (self.*m)(); }});
+        return *this;
+    }
+
     const std::vector<Field>& All() const { return fields_; }
+    const std::vector<MethodEntry>& Methods() const { return methods_; }
 
     template <class C>
     static C* ComponentOn(GameObject* o) {
@@ -147,6 +172,7 @@ private:
     }
 
     std::vector<Field> fields_;
+    std::vector<MethodEntry> methods_;
 };
 
 } // namespace engine

@@ -7,6 +7,12 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/TriggerVolume.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMeshLabel.h"
 
 namespace engine {
 
@@ -18,6 +24,12 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<NavMeshAgent>("NavMeshAgent");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<SpriteRenderer>("SpriteRenderer");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Text>("Text");
+    registry.Register<TextMeshLabel>("TextMeshLabel");
+    registry.Register<Image>("Image");
+    registry.Register<Button>("Button");
 }
 
 } // namespace engine

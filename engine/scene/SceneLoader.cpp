@@ -72,6 +72,7 @@ public:
     void DeferObject(std::string path, std::function<void(GameObject*)> resolve) override {
         deferred_.push_back({std::move(path), std::move(resolve), where_, whereField_});
     }
+    const ComponentRegistry* Registry() const override { return &registry_; }
 
     void Resolve() {
         for (auto& d : deferred_) {
