@@ -118,4 +118,14 @@ TEST_F(HeadlessRun, BadCommandLinesAndScriptsAreRefusedByName) {
     EXPECT_NE(Read("err.txt").find("line 2"), std::string::npos) << Read("err.txt");
 }
 
+TEST_F(HeadlessRun, ATapOnNothingStopsTheRunByLineAndKeepsWhatWasEarned) {
+    Write("taps.txt", "3 key 2\n20 tap @No/Such/Button\n");
+    EXPECT_EQ(Run("--frames 100 --input " + Path("taps.txt")), 2);
+    EXPECT_NE(Read("err.txt").find("line 2: cannot tap @No/Such/Button: no object has that path"), std::string::npos)
+        << Read("err.txt");
+    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
+    ASSERT_EQ(Run("--frames 1"), 0);
+    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
+}
+
 } // namespace
