@@ -10,9 +10,11 @@
 #include "game/people/Human.h"
 #include "game/people/HumanEmoji.h"
 #include "game/people/HumanSkin.h"
+#include "game/people/InterviewEntity.h"
 #include "game/people/LocationController.h"
 #include "game/people/LogicObjectInHand.h"
 #include "game/people/NewbiesController.h"
+#include "game/people/Producer.h"
 #include "game/people/WaitingLineRequests.h"
 #include "game/rooms/Equipment.h"
 #include "game/ads/InterstitialRequests.h"
@@ -38,6 +40,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<HumanEmoji>("HumanEmoji");
     registry.Register<HumanSkin>("HumanSkin");
     registry.Register<LogicObjectInHand>("LogicObjectInHand");
+    registry.Register<InterviewEntity>("InterviewEntity");
+    registry.Register<Producer>("Producer");
 }
 
 nlohmann::ordered_json DumpState(const engine::Scene& scene) {
@@ -100,6 +104,13 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
     }
     if (auto* concert = scene.FindComponent<ConcertController>()) day["concert"] = concert->ProgressForReadyLabelText;
     state["day"] = day;
+    nlohmann::ordered_json producer = nullptr;
+    if (const auto* p = scene.FindComponent<Producer>()) {
+        auto listeners = nlohmann::ordered_json::array();
+        for (const Human* listener : p->AllListener) listeners.push_back(listener->gameObject()->InstanceId());
+        producer = {{"listeners", listeners}, {"hearing", p->HearingRuns()}};
+    }
+    state["producer"] = producer;
     return state;
 }
 
