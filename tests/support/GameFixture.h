@@ -22,8 +22,8 @@ protected:
 
     // Loads the scene and runs the creation steps.
     void LoadScene(const std::string& json) {
-        engine::ComponentRegistry registry;
-        game::RegisterComponents(registry);
+        if (!registered_) game::RegisterComponents(registry);
+        registered_ = true;
         engine::LoadScene(host->scene, registry, "Scenes/Test.json", json);
         host->Awake();
     }
@@ -36,6 +36,12 @@ protected:
         MakeHost();
         LoadScene(json);
     }
+
+    // The scene's templates build from it at run time, so it lives as long as the fixture.
+    engine::ComponentRegistry registry;
+
+private:
+    bool registered_ = false;
 };
 
 } // namespace test
