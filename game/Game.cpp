@@ -16,6 +16,12 @@
 #include "game/people/NewbiesController.h"
 #include "game/people/Producer.h"
 #include "game/people/WaitingLineRequests.h"
+#include "game/people/DoorController.h"
+#include "game/people/HumanController.h"
+#include "game/people/HumanSpawner.h"
+#include "game/people/PodiumEntity.h"
+#include "game/people/WaitingLine.h"
+#include "game/people/WaitingLinePlace.h"
 #include "game/rooms/Equipment.h"
 #include "game/ads/InterstitialRequests.h"
 #include "game/ui/FeedbackRequests.h"
@@ -40,6 +46,12 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<HumanEmoji>("HumanEmoji");
     registry.Register<HumanSkin>("HumanSkin");
     registry.Register<LogicObjectInHand>("LogicObjectInHand");
+    registry.Register<HumanSpawner>("HumanSpawner");
+    registry.Register<HumanController>("HumanController");
+    registry.Register<WaitingLine>("WaitingLine");
+    registry.Register<WaitingLinePlace>("WaitingLinePlace");
+    registry.Register<DoorController>("DoorController");
+    registry.Register<PodiumEntity>("PodiumEntity");
     registry.Register<InterviewEntity>("InterviewEntity");
     registry.Register<Producer>("Producer");
 }
@@ -84,6 +96,17 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
                           {"position", {at.x, at.y, at.z}}});
     }
     state["people"] = people;
+    const auto* spawner = scene.FindComponent<HumanSpawner>();
+    state["team_size"] = spawner ? spawner->CountHumanPassedCasting : 0;
+    const auto* registry = scene.FindComponent<HumanController>();
+    state["candidates"] = registry ? registry->CountAllNewbies : 0;
+    auto guests = nlohmann::ordered_json::array();
+    int placesTaken = 0;
+    if (const auto* line = scene.FindComponent<WaitingLine>()) {
+        for (const Human* guest : line->GuestList) guests.push_back(guest->gameObject()->InstanceId());
+        placesTaken = line->CountPlacesTaken();
+    }
+    state["waiting_line"] = {{"guests", guests}, {"places_taken", placesTaken}};
     nlohmann::ordered_json day = nlohmann::ordered_json::object();
     if (auto* schedule = scene.FindComponent<ScheduleDayController>()) {
         day["task"] = schedule->CurrentIdDayTask;
@@ -130,6 +153,9 @@ void ResetStatics() {
     NewbiesController::Instance = nullptr;
     LocationController::Instance = nullptr;
     WaitingLineRequests::Current = nullptr;
+    HumanSpawner::Instance = nullptr;
+    HumanController::Instance = nullptr;
+    WaitingLine::Instance = nullptr;
 }
 
 } // namespace game

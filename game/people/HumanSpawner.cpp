@@ -1,0 +1,108 @@
+#include "game/people/HumanSpawner.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/storage/PreferenceStore.h"
+#include "game/people/Human.h"
+#include "game/people/HumanController.h"
+#include "game/rooms/RoomController.h"
+#include "game/schedule/ScheduleDayController.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kTeamSizeKey = "CountHumanPassedCasting";
+constexpr double kSpawnSeconds = 0.7;
+constexpr int kLimitWithGym = 4;
+constexpr int kLimitWithDanceRoom = 8;
+constexpr int kLimitWithInterview = 12;
+
+bool Bought(const Room* _room) { return _room && _room->Purchased; }
+} // namespace
+
+void HumanSpawner::DescribeFields(engine::Fields<HumanSpawner>& f) {
+    f.Add("HumanTemplate", &HumanSpawner::HumanTemplate)
+        .Add("DebugHumanTemplate", &HumanSpawner::DebugHumanTemplate)
+        .Add("SpawnPonts", &HumanSpawner::SpawnPonts)
+        .Add("SpawnPontsInside", &HumanSpawner::SpawnPontsInside);
+}
+
+void HumanSpawner::Awake() { Instance = this; }
+
+void HumanSpawner::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void HumanSpawner::Start() {
+    LoadPrefs();
+    for (int i = 0; i < CountHumanPassedCasting; ++i) SpawnNewbies();
+    StartRoutine(SpawnLogicUpdate());
+}
+
+void HumanSpawner::LoadPrefs() { CountHumanPassedCasting = prefs().GetInt(kTeamSizeKey, 0); }
+
+void HumanSpawner::SavePrefs() {
+    const int members = HumanController::Instance ? static_cast<int>(HumanController::Instance->AllNewbies.size()) : 0;
+    prefs().SetInt(kTeamSizeKey, CountHumanPassedCasting > 0 ? CountHumanPassedCasting : members);
+    prefs().Flush();
+}
+
+void HumanSpawner::OnApplicationPause(bool _paused) {
+    if (_paused) SavePrefs();
+}
+
+void HumanSpawner::OnApplicationQuit() { SavePrefs(); }
+
+int HumanSpawner::CurrentLimit() {
+    const RoomController* rooms = RoomController::Instance;
+    if (!rooms || !Bought(rooms->Gym)) return 0;
+    if (!Bought(rooms->Danceroom)) return kLimitWithGym;
+    if (!Bought(rooms->Interview)) return kLimitWithDanceRoom;
+    return kLimitWithInterview;
+}
+
+engine::Routine HumanSpawner::SpawnLogicUpdate() {
+    for (;;) {
+        co_await engine::WaitForSeconds(kSpawnSeconds);
+        HumanController* people = HumanController::Instance;
+        const int candidates = people ? people->CountAllNewbies : 0;
+        const int limit = CurrentLimit();
+        Log(std::to_string(candidates));
+        Log(std::to_string(CountHumanPassedCasting));
+        Log(std::to_string(limit));
+        if (!people || candidates + CountHumanPassedCasting >= limit) continue;
+        // Counted only once the person exists, so a broken template never fills the studio with nobody.
+        if (SpawnHuman()) people->CountAllNewbies += 1;
+    }
+}
+
+engine::GameObject* HumanSpawner::SpawnHuman() { return Create(SpawnPonts, "SpawnPonts"); }
+
+void HumanSpawner::SpawnNewbies() {
+    engine::GameObject* body = Create(SpawnPontsInside, "SpawnPontsInside");
+    Human* member = body ? body->GetComponent<Human>() : nullptr;
+    if (!member) return;
+    // Before the person's first frame, so it loafs as a member and never queues.
+    member->PassedCasting = true;
+    member->CurrentState = HumanMovementState::Loaf;
+    if (HumanController::Instance) HumanController::Instance->AddNewbies(member);
+    if (ScheduleDayController::Instance) ScheduleDayController::Instance->AllAvailableHuman.push_back(member);
+}
+
+engine::GameObject* HumanSpawner::Create(const std::vector<engine::GameObject*>& _points, const char* _listName) {
+    std::vector<engine::GameObject*> points;
+    for (auto* p : _points)
+        if (p) points.push_back(p);
+    const bool known = scene().HasTemplate(HumanTemplate);
+    if (points.empty() || !known) {
+        const std::string problem = known ? std::string(_listName) + " has no spawn point"
+                                          : "HumanTemplate \"" + HumanTemplate + "\" is no template of the scene";
+        if (reported_.insert(problem).second)
+            Log(gameObject()->Path() + ": HumanSpawner." + problem + "; nobody is created");
+        return nullptr;
+    }
+    auto* at = points[static_cast<std::size_t>(random().Range(0, static_cast<int>(points.size())))];
+    return scene().Instantiate(HumanTemplate, at->Position());
+}
+
+} // namespace game

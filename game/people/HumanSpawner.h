@@ -1,0 +1,47 @@
+#pragma once
+// Brings candidates in from the street while the studio has room for them, and keeps the size of the
+// team across runs by recreating that many members inside the studio at start.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+
+namespace game {
+
+class HumanSpawner : public engine::Component {
+public:
+    static inline HumanSpawner* Instance = nullptr;
+
+    // Designer values.
+    std::string HumanTemplate;       // the person template; its root carries a Human and the tag "Human"
+    std::string DebugHumanTemplate;  // NOTE: kept for the designers; nothing is made from it
+    std::vector<engine::GameObject*> SpawnPonts;        // on the street
+    std::vector<engine::GameObject*> SpawnPontsInside;  // inside the studio, for recreated members
+
+    int CountHumanPassedCasting = 0;  // members of the team
+
+    static void DescribeFields(engine::Fields<HumanSpawner>& f);
+
+    void SavePrefs();
+    void LoadPrefs();
+    // Candidates and members together stay below this, by which of the gym, dance and interview rooms are bought.
+    static int CurrentLimit();
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool _paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine SpawnLogicUpdate();
+    engine::GameObject* SpawnHuman();
+    void SpawnNewbies();
+    // A person from the template at a point drawn from `_points`; null (and a log line) when either is missing.
+    engine::GameObject* Create(const std::vector<engine::GameObject*>& _points, const char* _listName);
+    std::set<std::string> reported_;
+};
+
+} // namespace game
