@@ -2,6 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/TapTarget.h"
+#include "engine/camera/TouchCamera.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -9,6 +12,7 @@
 #include "engine/physics/TriggerVolume.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,9 +27,13 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<NavObstacle>("NavObstacle");
     registry.Register<NavMeshAgent>("NavMeshAgent");
     registry.Register<AudioSource>("AudioSource");
+    registry.Register<Camera>("Camera");
+    registry.Register<TouchCamera>("TouchCamera");
+    registry.Register<TapTarget>("TapTarget");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
+    registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     registry.Register<Text>("Text");
     registry.Register<TextMeshLabel>("TextMeshLabel");
     registry.Register<Image>("Image");
