@@ -53,6 +53,7 @@ public:
     engine::Log log;
     Time time;
     Culture culture = Culture::FromEnvironment();  // the device's number culture
+    std::string systemLanguage = SystemLocaleName();  // the device's interface language, "uk-UA"
     Random random;
     Input input;
     RoutineScheduler routines;

@@ -89,21 +89,34 @@ Culture Culture::FromEnvironment(const EnvironmentLookup& getenv) {
     return FromLocaleName(FirstNonEmpty(getenv, {"LC_ALL", "LC_NUMERIC", "LANG"}));
 }
 
-std::string SystemLanguage(const EnvironmentLookup& getenv) {
+namespace {
+
+std::optional<LocaleParts> SystemLocale(const EnvironmentLookup& getenv) {
     // LANGUAGE is a priority list ("pt_BR:pt:en"); its first named entry is the user's choice.
     std::string_view languages = FirstNonEmpty(getenv, {"LANGUAGE"});
     while (!languages.empty()) {
         const auto colon = languages.find(':');
         const std::string_view entry = languages.substr(0, colon);
         if (!entry.empty()) {
-            if (const auto parts = SplitLocaleName(entry)) return parts->language;
+            if (auto parts = SplitLocaleName(entry)) return parts;
             break;
         }
         languages = colon == std::string_view::npos ? std::string_view{} : languages.substr(colon + 1);
     }
-    if (const auto parts = SplitLocaleName(FirstNonEmpty(getenv, {"LC_ALL", "LC_MESSAGES", "LANG"})))
-        return parts->language;
+    return SplitLocaleName(FirstNonEmpty(getenv, {"LC_ALL", "LC_MESSAGES", "LANG"}));
+}
+
+} // namespace
+
+std::string SystemLanguage(const EnvironmentLookup& getenv) {
+    if (const auto parts = SystemLocale(getenv)) return parts->language;
     return std::string(kFallbackLanguage);
+}
+
+std::string SystemLocaleName(const EnvironmentLookup& getenv) {
+    const auto parts = SystemLocale(getenv);
+    if (!parts) return std::string(kFallbackLanguage);
+    return parts->region.empty() ? parts->language : parts->language + "-" + parts->region;
 }
 
 } // namespace engine

@@ -29,5 +29,8 @@ struct Culture {
 // Lower-case language code of the interface language: the first entry of LANGUAGE, then LC_ALL,
 // LC_MESSAGES, LANG; "en" when none is set or the locale is "C"/"POSIX".
 std::string SystemLanguage(const EnvironmentLookup& getenv = ProcessEnvironment);
+// The same locale with its region where it names one ("zh-TW", "pt-BR", "uk"): some languages are
+// told apart by region alone, as Chinese in simplified and traditional script.
+std::string SystemLocaleName(const EnvironmentLookup& getenv = ProcessEnvironment);
 
 } // namespace engine

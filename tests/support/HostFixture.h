@@ -26,6 +26,7 @@ protected:
         host.reset();
         host = std::make_unique<engine::Host>(prefs, resources, seed);
         host->culture = culture;
+        host->systemLanguage = systemLanguage;
         log = std::make_shared<engine::CaptureSink>();
         host->log.AddSink(log);
     }
@@ -40,6 +41,7 @@ protected:
     }
 
     engine::Culture culture = engine::Culture::Invariant();  // the device's, for the next host
+    std::string systemLanguage = "en";                        // the device's, for the next host
     engine::PreferenceStore prefs;
     engine::ResourceStore resources;
     std::unique_ptr<engine::Host> host;

@@ -69,5 +69,21 @@ TEST(Culture, SystemLanguageFollowsGettextOrder) {
     for (const auto& c : cases) EXPECT_EQ(SystemLanguage(LookupIn(c.environment)), c.language);
 }
 
+TEST(Culture, SystemLocaleNameKeepsTheRegion) {
+    struct Case {
+        Environment environment;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{}, "en"},
+        {{{"LANG", "zh_TW.UTF-8"}}, "zh-TW"},
+        {{{"LANGUAGE", "zh_CN:zh"}, {"LANG", "en_US.UTF-8"}}, "zh-CN"},
+        {{{"LANGUAGE", "zh"}, {"LANG", "zh_TW.UTF-8"}}, "zh"},
+        {{{"LC_ALL", "uk_UA.UTF-8"}}, "uk-UA"},
+        {{{"LANG", "C.UTF-8"}}, "en"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SystemLocaleName(LookupIn(c.environment)), c.name);
+}
+
 } // namespace
 } // namespace engine
