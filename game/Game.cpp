@@ -1,8 +1,17 @@
 #include "game/Game.h"
 
+#include <glm/gtx/euler_angles.hpp>
+
+#include "engine/core/Host.h"
 #include "engine/scene/HostComponents.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Labels.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
+#include "game/economy/CheatPanel.h"
+#include "game/economy/TopPanelController.h"
+#include "game/localization/LocalizationController.h"
+#include "game/localization/TranslateMe.h"
 #include "game/rooms/Room.h"
 #include "game/schedule/ConcertController.h"
 #include "game/schedule/ScheduleDayController.h"
@@ -25,7 +34,21 @@
 #include "game/rooms/Equipment.h"
 #include "game/ads/InterstitialRequests.h"
 #include "game/ui/FeedbackRequests.h"
+#include "game/ui/CircleIndicator.h"
+#include "game/ui/IndicatorsController.h"
+#include "game/ui/ScaleAnim.h"
+#include "game/ui/SoundController.h"
+#include "game/camera/CameraController.h"
+#include "engine/camera/Camera.h"
 #include "game/ui/RoomWindowRequests.h"
+#include "game/ads/AppEventRequests.h"
+#include "game/tutorial/TutorRequests.h"
+#include "game/ui/EquipmentContainerUI.h"
+#include "game/ui/RoomTriger.h"
+#include "game/ui/WindowBuyRoom.h"
+#include "game/ui/WindowRoom.h"
+#include "game/ui/WindowsController.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 
@@ -33,11 +56,20 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     // The game's scenes hold host components too (agents, floors, animators): one registry for both.
     engine::RegisterHostComponents(registry);
     registry.Register<GameController>("GameController");
+    registry.Register<TopPanelController>("TopPanelController");
+    registry.Register<CheatPanel>("CheatPanel");
+    registry.Register<LocalizationController>("LocalizationController");
+    registry.Register<TranslateMe>("TranslateMe");
     registry.Register<RoomsController>("RoomsController");
     registry.Register<Room>("Room");
     registry.Register<RoomController>("RoomController");
     registry.Register<Equipment>("Equipment");
     registry.Register<EquipmentController>("EquipmentController");
+    registry.Register<WindowsController>("WindowsController");
+    registry.Register<WindowRoom>("WindowRoom");
+    registry.Register<WindowBuyRoom>("WindowBuyRoom");
+    registry.Register<EquipmentContainerUI>("EquipmentContainerUI");
+    registry.Register<RoomTriger>("RoomTriger");
     registry.Register<ConcertController>("ConcertController");
     registry.Register<ScheduleDayController>("ScheduleDayController");
     registry.Register<NewbiesController>("NewbiesController");
@@ -46,14 +78,19 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<HumanEmoji>("HumanEmoji");
     registry.Register<HumanSkin>("HumanSkin");
     registry.Register<LogicObjectInHand>("LogicObjectInHand");
+    registry.Register<InterviewEntity>("InterviewEntity");
+    registry.Register<Producer>("Producer");
     registry.Register<HumanSpawner>("HumanSpawner");
     registry.Register<HumanController>("HumanController");
     registry.Register<WaitingLine>("WaitingLine");
     registry.Register<WaitingLinePlace>("WaitingLinePlace");
     registry.Register<DoorController>("DoorController");
     registry.Register<PodiumEntity>("PodiumEntity");
-    registry.Register<InterviewEntity>("InterviewEntity");
-    registry.Register<Producer>("Producer");
+    registry.Register<SoundController>("SoundController");
+    registry.Register<IndicatorsController>("IndicatorsController");
+    registry.Register<CircleIndicator>("CircleIndicator");
+    registry.Register<ScaleAnim>("ScaleAnim");
+    registry.Register<CameraController>("CameraController");
 }
 
 nlohmann::ordered_json DumpState(const engine::Scene& scene) {
@@ -64,6 +101,14 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
         wallet["audience"] = gc->CurrentCountAudience;
     }
     state["wallet"] = wallet;
+    // The stored value as it is, so a dump shows a language the game does not know as well.
+    const engine::PreferenceStore& prefs = scene.GetHost().prefs;
+    state["language"] = prefs.HasKey("CurrentLanguage") ? nlohmann::ordered_json(prefs.GetInt("CurrentLanguage"))
+                                                        : nlohmann::ordered_json(nullptr);
+    auto labels = nlohmann::ordered_json::array();
+    for (const engine::LabelText& label : engine::ListLabels(scene))
+        labels.push_back({{"path", label.path}, {"text", label.text}});
+    state["labels"] = labels;
     auto rooms = nlohmann::ordered_json::array();
     for (const Room* room : scene.FindComponents<Room>()) {
         rooms.push_back({{"type", TypeRoomName(room->TypeThisRoom)},
@@ -85,6 +130,22 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
                              {"speaker", speaker}});
     }
     state["equipment"] = equipment;
+    auto windows = nlohmann::ordered_json::array();
+    for (const Window* w : scene.FindComponents<Window>()) {
+        nlohmann::ordered_json at = nullptr;
+        if (w->_RT) at = {w->_RT->anchoredPosition.x, w->_RT->anchoredPosition.y};
+        nlohmann::ordered_json entry = {{"path", w->gameObject()->Path()},
+                                        {"anchored_position", at},
+                                        {"active", w->gameObject()->ActiveInHierarchy()},
+                                        {"shown", w->IsShown()}};
+        if (const auto* room = dynamic_cast<const WindowRoom*>(w)) {
+            const auto* selected = room->ActivedEquipmentContainers;
+            entry["selected"] = selected && selected->SelfEquipment ? nlohmann::ordered_json(selected->SelfEquipment->Id)
+                                                                    : nlohmann::ordered_json(nullptr);
+        }
+        windows.push_back(entry);
+    }
+    state["windows"] = windows;
     auto people = nlohmann::ordered_json::array();
     for (const Human* human : scene.FindComponents<Human>()) {
         const glm::vec3 at = human->gameObject()->Position();
@@ -134,6 +195,17 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
         producer = {{"listeners", listeners}, {"hearing", p->HearingRuns()}};
     }
     state["producer"] = producer;
+    nlohmann::ordered_json camera = nullptr;
+    if (const auto* main = engine::Camera::Main(scene)) {
+        const glm::vec3 at = main->gameObject()->Position();
+        // The scene file's order: yaw about up, then pitch, then roll.
+        float yaw = 0, pitch = 0, roll = 0;
+        glm::extractEulerAngleYXZ(glm::mat4_cast(main->gameObject()->Rotation()), yaw, pitch, roll);
+        camera = {{"position", {at.x, at.y, at.z}},
+                  {"rotation", {glm::degrees(pitch), glm::degrees(yaw), glm::degrees(roll)}},
+                  {"zoom", main->orthographic ? main->orthographicSize : main->fieldOfView}};
+    }
+    state["camera"] = camera;
     return state;
 }
 
@@ -141,6 +213,7 @@ void ResetStatics() {
     GameController::OnRefreshMoneyReceived.Clear();
     GameController::OnRefreshAudienceReceived.Clear();
     GameController::Instance = nullptr;
+    LocalizationController::Instance = nullptr;
     RoomsController::Instance = nullptr;
     RoomController::Instance = nullptr;
     ConcertController::Instance = nullptr;
@@ -148,8 +221,14 @@ void ResetStatics() {
     EquipmentController::Instance = nullptr;
     InterstitialRequests::Current = nullptr;
     RoomWindowRequests::Current = nullptr;
+    WindowsController::Instance = nullptr;
+    WindowRoom::Instance = nullptr;
+    AppEventRequests::Current = nullptr;
+    TutorRequests::Current = nullptr;
     SoundRequests::Current = nullptr;
     IndicatorRequests::Current = nullptr;
+    SoundController::Instance = nullptr;
+    IndicatorsController::Instance = nullptr;
     NewbiesController::Instance = nullptr;
     LocationController::Instance = nullptr;
     WaitingLineRequests::Current = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+// Named app events for the social network's analytics. The analytics component fills it in;
+// with none present, events go nowhere.
+#include <string>
+
+namespace game {
+
+class AppEventRequests {
+public:
+    virtual ~AppEventRequests() = default;
+    virtual void SendEvent(const std::string& _name) = 0;
+
+    static inline AppEventRequests* Current = nullptr;
+    static void Send(const std::string& _name) {
+        if (Current) Current->SendEvent(_name);
+    }
+};
+
+} // namespace game

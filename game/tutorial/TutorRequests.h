@@ -1,0 +1,18 @@
+#pragma once
+// How far the player is in the tutorial, for the parts that wait for it. The tutorial controller
+// fills it in; a studio without a tutorial counts as having finished it.
+namespace game {
+
+class TutorRequests {
+public:
+    virtual ~TutorRequests() = default;
+    virtual bool TutorComplete() const = 0;
+    virtual int CurTutorStep() const = 0;
+
+    static inline TutorRequests* Current = nullptr;
+    static bool IsComplete() { return !Current || Current->TutorComplete(); }
+    // Complete, or past the given step.
+    static bool IsPast(int _step) { return IsComplete() || Current->CurTutorStep() > _step; }
+};
+
+} // namespace game

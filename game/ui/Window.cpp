@@ -1,0 +1,49 @@
+#include "game/ui/Window.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/FeedbackRequests.h"
+#include "game/ui/WindowsController.h"
+
+namespace game {
+
+namespace {
+constexpr float kShownY = 0.f;
+constexpr float kHiddenY = -1300.f;
+constexpr float kShowSeconds = 0.2f;
+constexpr float kHideSeconds = 0.1f;
+} // namespace
+
+void Window::Start() {
+    if (!_RT) Log(gameObject()->Path() + ": the window has no _RT rectangle; it cannot slide");
+}
+
+void Window::ShowWindow() {
+    shown_ = true;
+    SlideTo(kShownY, kShowSeconds);
+    SoundRequests::Request(SoundType::WindowOpen);
+}
+
+void Window::CloseWindow() {
+    shown_ = false;
+    SlideTo(kHiddenY, kHideSeconds);
+}
+
+void Window::InvokeClose() {
+    if (WindowsController::Instance) WindowsController::Instance->WindowActive = false;
+}
+
+void Window::SlideTo(float _y, float _seconds) {
+    if (!_RT) return;
+    engine::RectTransform* rt = _RT;
+    auto& tweens = host().tweens;
+    // Two slides on the same rectangle would fight, and the longer one would win.
+    tweens.Kill(rt);
+    tweens.AnchorPos(
+              rt, [rt] { return rt->anchoredPosition; },
+              [rt](const glm::vec2& _at) { rt->anchoredPosition.y = _at.y; }, {rt->anchoredPosition.x, _y}, _seconds)
+        .SetLink(rt->gameObject());
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The base of the sliding windows: a rectangle moved up into view and down out of it.
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+class Window : public engine::Component {
+public:
+    // Designer values.
+    engine::RectTransform* _RT = nullptr;
+
+    virtual void ShowWindow();
+    virtual void CloseWindow();
+    // The end of a close, called after the window has slid out.
+    void InvokeClose();
+
+    // Between a show and the close that follows it (for the state dump).
+    bool IsShown() const { return shown_; }
+
+    void Start() override;
+
+    // For the windows built on this one, which add fields of their own.
+    template <class T>
+    static void DescribeWindowFields(engine::Fields<T>& f) {
+        f.Add("_RT", static_cast<engine::RectTransform* T::*>(&T::_RT))
+            .Method("ShowWindow", &T::ShowWindow)
+            .Method("CloseWindow", &T::CloseWindow);
+    }
+    static void DescribeFields(engine::Fields<Window>& f) { DescribeWindowFields(f); }
+
+protected:
+    // Eases `_RT`'s anchored height to `_y`; a slide under way is replaced, so the last request wins.
+    void SlideTo(float _y, float _seconds);
+    bool shown_ = false;
+};
+
+} // namespace game

@@ -1,0 +1,72 @@
+#include "game/ui/WindowBuyRoom.h"
+
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/text/NumericText.h"
+#include "game/economy/GameController.h"
+#include "game/rooms/Room.h"
+#include "game/ui/WindowsController.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kShownY = 0.f;
+constexpr float kHiddenY = -2000.f;
+constexpr float kShowSeconds = 0.2f;
+constexpr float kHideSeconds = 0.1f;
+constexpr double kCloseDelaySeconds = 0.1;
+
+// A room is sold at the price of its first level row; a room without rows has no price.
+std::optional<double> RoomPrice(const Room& _room) {
+    if (!_room.SelfConfig || _room.SelfConfig->empty()) return std::nullopt;
+    return _room.SelfConfig->front()->Price;
+}
+
+} // namespace
+
+void WindowBuyRoom::DescribeFields(engine::Fields<WindowBuyRoom>& f) {
+    DescribeWindowFields(f);
+    AddLabel(f, "ButtonLabel", &WindowBuyRoom::ButtonLabel);
+    AddLabel(f, "DescriptionLabel", &WindowBuyRoom::DescriptionLabel);
+    f.Method("BuyRoom", &WindowBuyRoom::BuyRoom);
+}
+
+void WindowBuyRoom::ShowWindow() {
+    shown_ = true;
+    SlideTo(kShownY, kShowSeconds);
+    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
+}
+
+void WindowBuyRoom::CloseWindow() {
+    shown_ = false;
+    SlideTo(kHiddenY, kHideSeconds);
+    Invoke(&Window::InvokeClose, kCloseDelaySeconds);
+}
+
+void WindowBuyRoom::RefreshUI() {
+    if (!SelfRoomController || SelfRoomController->Purchased) return;
+    const std::string offer = Translate("BuyRoom");
+    const auto price = RoomPrice(*SelfRoomController);
+    if (price)
+        ButtonLabel.Set(offer + " " + engine::FormatGeneral(*price, host().culture));
+    else {
+        ButtonLabel.Set(offer);
+        Log(SelfRoomController->gameObject()->Path() + ": the room has no level rows, so it has no price and cannot be bought");
+    }
+    DescriptionLabel.Set(offer + " " + SelfRoomController->NameRoom);
+}
+
+void WindowBuyRoom::BuyRoom() {
+    // A second press while the window slides out must not pay for the room again.
+    if (!SelfRoomController || SelfRoomController->Purchased || !GameController::Instance) return;
+    const auto price = RoomPrice(*SelfRoomController);
+    if (!price || *price > GameController::Instance->CurrentCountMoney) return;
+    GameController::Instance->SubtractMoney(*price);
+    SelfRoomController->BuyMe();
+    CloseWindow();
+}
+
+} // namespace game

@@ -1,0 +1,269 @@
+#include "game/ui/WindowRoom.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "engine/camera/TouchCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/core/Scene.h"
+#include "engine/text/NumericText.h"
+#include "engine/ui/Image.h"
+#include "game/ads/AppEventRequests.h"
+#include "game/config/RoomEquipmentConfig.h"
+#include "game/economy/FormattingNum.h"
+#include "game/economy/GameController.h"
+#include "game/rooms/Equipment.h"
+#include "game/rooms/Room.h"
+#include "game/tutorial/TutorRequests.h"
+#include "game/ui/EquipmentContainerUI.h"
+#include "game/ui/FeedbackRequests.h"
+#include "game/ui/WindowsController.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kShownY = 1195.82f;
+constexpr float kHiddenY = -60.f;
+constexpr float kShowSeconds = 0.2f;
+constexpr float kHideSeconds = 0.1f;
+constexpr double kCloseDelaySeconds = 0.3;
+constexpr double kSortDelaySeconds = 2.0;
+// The tutorial keeps the window open through its first twelve steps.
+constexpr int kLastTutorStepWithWindowHeld = 12;
+// The podiums lead the lists of their rooms, whatever their sort keys.
+constexpr const char* kLeadingIds[] = {"casting_podium", "interview_podium"};
+
+bool Leads(const std::string& _id) {
+    return std::any_of(std::begin(kLeadingIds), std::end(kLeadingIds), [&](const char* id) { return _id == id; });
+}
+
+// Entries without a table row are never shown; they go to the end.
+int SortKey(const EquipmentContainerUI* _entry) {
+    const Equipment* e = _entry->SelfEquipment;
+    return e && e->SelfRoomEquipmentConfig ? e->SelfRoomEquipmentConfig->ScalesForSort : INT_MAX;
+}
+
+std::string PositionText(const glm::vec3& _at) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", _at.x, _at.y, _at.z);
+    return text;
+}
+
+} // namespace
+
+void WindowRoom::DescribeFields(engine::Fields<WindowRoom>& f) {
+    DescribeWindowFields(f);
+    AddLabel(f, "NameRoomLabel", &WindowRoom::NameRoomLabel);
+    AddLabel(f, "DescriptionLabel", &WindowRoom::DescriptionLabel);
+    AddLabel(f, "MoneyLabel", &WindowRoom::MoneyLabel);
+    AddLabel(f, "AudienceLabel", &WindowRoom::AudienceLabel);
+    AddLabel(f, "LevelLabel", &WindowRoom::LevelLabel);
+    AddLabel(f, "UpgradePriceOnButtonLabel", &WindowRoom::UpgradePriceOnButtonLabel);
+    AddLabel(f, "NameEquipmentLabel", &WindowRoom::NameEquipmentLabel);
+    AddLabel(f, "EquipmentDescriptionLabel", &WindowRoom::EquipmentDescriptionLabel);
+    AddLabel(f, "EquipmentLevelLabel", &WindowRoom::EquipmentLevelLabel);
+    AddLabel(f, "EquipmentPriceLabel", &WindowRoom::EquipmentPriceLabel);
+    AddLabel(f, "EquipmentButtonLabel", &WindowRoom::EquipmentButtonLabel);
+    f.Add("PanelEquipment", &WindowRoom::PanelEquipment)
+        .Add("TemplateEquipmentContainerUI", &WindowRoom::TemplateEquipmentContainerUI)
+        .Add("EquipmentIcon", &WindowRoom::EquipmentIcon)
+        .Add("CloseZone", &WindowRoom::CloseZone)
+        .Method("EquipmentClick", &WindowRoom::EquipmentClick)
+        .Method("Upgrade", &WindowRoom::Upgrade);
+}
+
+void WindowRoom::Start() {
+    Window::Start();
+    Instance = this;
+    if (CloseZone) CloseZone->SetActive(false);
+    Invoke(&WindowRoom::SortingAllEquipmentContainers, kSortDelaySeconds);
+}
+
+void WindowRoom::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void WindowRoom::Update() {
+    // Debug: slide the window in with its last content; before any room was shown there is none.
+    if (input().GetKeyDown(engine::KeyCode::Alpha1) && SelfRoomController) ShowWindow();
+}
+
+void WindowRoom::ShowWindow() {
+    shown_ = true;
+    SlideTo(kShownY, kShowSeconds);
+    if (CloseZone) CloseZone->SetActive(true);
+    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
+    if (SelfRoomController) AppEventRequests::Send("OpenWindow_" + TypeRoomName(SelfRoomController->TypeThisRoom));
+    SoundRequests::Request(SoundType::WindowOpen);
+}
+
+void WindowRoom::CloseWindow() {
+    if (!TutorRequests::IsPast(kLastTutorStepWithWindowHeld)) return;
+    shown_ = false;
+    SlideTo(kHiddenY, kHideSeconds);
+    if (CloseZone) CloseZone->SetActive(false);
+    Invoke(&Window::InvokeClose, kCloseDelaySeconds);
+}
+
+void WindowRoom::RefreshUI() {
+    if (!SelfRoomController) return;
+    RefreshTopPanelUI();
+    LevelLabel.Set(std::to_string(SelfRoomController->CurrentLevel));
+    NameRoomLabel.Set(Translate(SelfRoomController->GetKeyName()));
+    Log(SelfRoomController->GetKeyDesc());
+    DescriptionLabel.Set(Translate(SelfRoomController->GetKeyDesc()));
+    RefreshEquipmentContainers();
+}
+
+void WindowRoom::RefreshTopPanelUI() {
+    if (!SelfRoomController) return;
+    Room& room = *SelfRoomController;
+    // Asking the cost refreshes the room's own income, so the revenue below includes it.
+    UpgradePriceOnButtonLabel.Set(engine::FormatGeneral(room.GetUpgradeCost(), host().culture));
+    MoneyLabel.Set(FormattingNum::Get(room.GetCurrentMoneyRevenueRoom()));
+    AudienceLabel.Set(FormattingNum::Get(room.GetCurrenAudienceRevenueRoom()));
+}
+
+void WindowRoom::RefreshEquipmentContainers() {
+    TempAllEquipmentContainersInSelectedRoom.clear();
+    for (EquipmentContainerUI* entry : AllEquipmentContainers) {
+        engine::GameObject* object = entry->gameObject();
+        object->SetActive(false);
+        const Equipment* e = entry->SelfEquipment;
+        if (!e) continue;
+        if (SelfRoomController && e->SelfRoomEquipmentConfig &&
+            e->SelfRoomEquipmentConfig->CurrentTypeRoom == SelfRoomController->TypeThisRoom) {
+            object->SetActive(true);
+            // An entry that was never selected would otherwise keep the template's tints.
+            entry->RefreshUI();
+            TempAllEquipmentContainersInSelectedRoom.push_back(entry);
+        }
+        if (Leads(e->Id)) object->SetSiblingIndex(0);
+    }
+    std::stable_sort(TempAllEquipmentContainersInSelectedRoom.begin(), TempAllEquipmentContainersInSelectedRoom.end(),
+                     [](const EquipmentContainerUI* a, const EquipmentContainerUI* b) {
+                         return a->gameObject()->SiblingIndex() < b->gameObject()->SiblingIndex();
+                     });
+    if (!TempAllEquipmentContainersInSelectedRoom.empty()) {
+        SelectEquipmentContainer(TempAllEquipmentContainersInSelectedRoom.front());
+        return;
+    }
+    // A room with nothing to list selects nothing: the panel must not keep acting on another room's equipment.
+    if (ActivedEquipmentContainers) {
+        ActivedEquipmentContainers->Selected = false;
+        ActivedEquipmentContainers->RefreshUI();
+        ActivedEquipmentContainers = nullptr;
+    }
+    ClearEquipmentPanel();
+}
+
+void WindowRoom::ClearEquipmentPanel() {
+    for (TextLabel* label : {&NameEquipmentLabel, &EquipmentDescriptionLabel, &EquipmentLevelLabel, &EquipmentPriceLabel,
+                             &EquipmentButtonLabel})
+        label->Set("");
+    if (EquipmentIcon) EquipmentIcon->sprite.clear();
+}
+
+void WindowRoom::CreateEquipmentContainer(Equipment& _Equipment) {
+    engine::GameObject* object = scene().Instantiate(TemplateEquipmentContainerUI, glm::vec3(0.f));
+    EquipmentContainerUI* entry = object ? object->GetComponent<EquipmentContainerUI>() : nullptr;
+    if (!entry) {
+        Log(gameObject()->Path() + ": the template \"" + TemplateEquipmentContainerUI + "\" " +
+            (object ? "has no EquipmentContainerUI" : "does not exist") + "; " + _Equipment.gameObject()->Name() +
+            " gets no entry");
+        if (object) object->SetActive(false);
+        return;
+    }
+    AllEquipmentContainers.push_back(entry);
+    if (entry->Icon) {
+        entry->Icon->sprite = _Equipment.Icon;
+        entry->Icon->SetNativeSize();
+    }
+    entry->SelfEquipment = &_Equipment;
+    _Equipment.SelfEquipmentContainerUI = entry;
+    object->SetParent(PanelEquipment, false);
+    object->transform.localScale = glm::vec3(1.f);
+}
+
+void WindowRoom::SortingAllEquipmentContainers() {
+    std::stable_sort(AllEquipmentContainers.begin(), AllEquipmentContainers.end(),
+                     [](const EquipmentContainerUI* a, const EquipmentContainerUI* b) { return SortKey(a) < SortKey(b); });
+    for (EquipmentContainerUI* entry : AllEquipmentContainers) entry->gameObject()->SetAsLastSibling();
+}
+
+void WindowRoom::SelectEquipmentContainer(EquipmentContainerUI* _EquipmentContainerUI) {
+    if (!_EquipmentContainerUI) return;
+    if (ActivedEquipmentContainers) {
+        ActivedEquipmentContainers->Selected = false;
+        ActivedEquipmentContainers->RefreshUI();
+        // The camera follows the entry being chosen, not the one being left; the very first selection
+        // of a window (its opening) moves nothing.
+        auto* camera = scene().FindComponent<engine::TouchCamera>();
+        if (camera && _EquipmentContainerUI->SelfEquipment)
+            camera->GlideTo(_EquipmentContainerUI->SelfEquipment->gameObject()->Position());
+        SoundRequests::Request(SoundType::UiClick);
+    }
+    _EquipmentContainerUI->Selected = true;
+    _EquipmentContainerUI->RefreshUI();
+    ActivedEquipmentContainers = _EquipmentContainerUI;
+    RefreshUIEquipmentPanel();
+}
+
+void WindowRoom::RefreshUIEquipmentPanel() {
+    if (!ActivedEquipmentContainers || !ActivedEquipmentContainers->SelfEquipment) return;
+    const Equipment& e = *ActivedEquipmentContainers->SelfEquipment;
+    EquipmentButtonLabel.Set(Translate(e.Purchased ? "Upgrade" : "Buy"));
+    EquipmentLevelLabel.Set(std::to_string(e.CurrentLevel));
+    EquipmentPriceLabel.Set(engine::FormatGeneral(e.Price(), host().culture));
+    if (EquipmentIcon) {
+        EquipmentIcon->sprite = e.Icon;
+        EquipmentIcon->SetNativeSize();
+    }
+    EquipmentDescriptionLabel.Set(Translate(e.Id + "_desc"));
+    NameEquipmentLabel.Set(Translate(e.Id + "_name"));
+}
+
+void WindowRoom::EquipmentClick() {
+    if (!ActivedEquipmentContainers || !ActivedEquipmentContainers->SelfEquipment || !GameController::Instance) return;
+    EquipmentContainerUI& entry = *ActivedEquipmentContainers;
+    Equipment& e = *entry.SelfEquipment;
+    GameController& wallet = *GameController::Instance;
+    const double price = e.Price();
+    auto addRevenue = [this, &e] {
+        if (!SelfRoomController) return;
+        SelfRoomController->AddAudienceRevenueEquipment(e.GetAudienceRevenue());
+        SelfRoomController->AddMoneyRevenueEquipment(e.GetMoneyRevenue());
+    };
+    if (e.Purchased && price <= wallet.CurrentCountMoney) {
+        wallet.SubtractMoney(price);
+        e.CurrentLevel += 1;
+        e.ShowUpgrade();
+        addRevenue();
+        AppEventRequests::Send("UpgradeEquipment_" + e.Id);
+    } else if (!e.Purchased && price <= wallet.CurrentCountMoney) {
+        Log(PositionText(e.gameObject()->Position()));
+        e.BuyMe();
+        e.gameObject()->SetActive(true);
+        wallet.SubtractMoney(price);
+        e.InitMe();
+        addRevenue();
+        AppEventRequests::Send("BuyEquipment_" + e.Id);
+    }
+    entry.RefreshUI();
+    RefreshUIEquipmentPanel();
+    RefreshTopPanelUI();
+}
+
+void WindowRoom::Upgrade() {
+    if (!TutorRequests::IsComplete() || !SelfRoomController || !GameController::Instance) return;
+    const double cost = SelfRoomController->GetUpgradeCost();
+    if (GameController::Instance->CurrentCountMoney < cost) return;
+    GameController::Instance->SubtractMoney(cost);
+    SelfRoomController->UpgradeRoom();
+    RefreshUI();
+}
+
+} // namespace game

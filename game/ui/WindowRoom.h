@@ -1,0 +1,71 @@
+#pragma once
+// The window of a bought room: its name, level, revenue and upgrade, and the list of its equipment
+// with a panel to buy or upgrade the selected one.
+#include <string>
+#include <vector>
+
+#include "game/ui/TextLabel.h"
+#include "game/ui/Window.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class Equipment;
+class EquipmentContainerUI;
+class Room;
+
+class WindowRoom : public Window {
+public:
+    static inline WindowRoom* Instance = nullptr;
+
+    // Designer values: the room part.
+    TextLabel NameRoomLabel;
+    TextLabel DescriptionLabel;
+    TextLabel MoneyLabel;
+    TextLabel AudienceLabel;
+    TextLabel LevelLabel;
+    TextLabel UpgradePriceOnButtonLabel;
+    // The list.
+    engine::GameObject* PanelEquipment = nullptr;
+    std::string TemplateEquipmentContainerUI;  // a template of the scene file carrying an EquipmentContainerUI
+    // The equipment panel.
+    TextLabel NameEquipmentLabel;
+    TextLabel EquipmentDescriptionLabel;
+    TextLabel EquipmentLevelLabel;
+    TextLabel EquipmentPriceLabel;
+    TextLabel EquipmentButtonLabel;
+    engine::Image* EquipmentIcon = nullptr;
+    engine::GameObject* CloseZone = nullptr;
+
+    Room* SelfRoomController = nullptr;  // the room shown, set by the room before showing
+    std::vector<EquipmentContainerUI*> AllEquipmentContainers;                    // of every room
+    std::vector<EquipmentContainerUI*> TempAllEquipmentContainersInSelectedRoom;  // shown, in display order
+    EquipmentContainerUI* ActivedEquipmentContainers = nullptr;                   // the selected entry
+
+    void ShowWindow() override;
+    void CloseWindow() override;
+
+    void RefreshUI();
+    void RefreshTopPanelUI();
+    void RefreshEquipmentContainers();
+    void RefreshUIEquipmentPanel();
+    void CreateEquipmentContainer(Equipment& _Equipment);
+    void SelectEquipmentContainer(EquipmentContainerUI* _EquipmentContainerUI);
+    void SortingAllEquipmentContainers();
+    void EquipmentClick();
+    void Upgrade();
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    static void DescribeFields(engine::Fields<WindowRoom>& f);
+
+private:
+    void ClearEquipmentPanel();
+};
+
+} // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// The registry of the three windows. Rooms and equipment reach the room windows through it.
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+#include "game/ui/RoomWindowRequests.h"
+
+namespace game {
+
+class Window;
+class WindowRoom;
+class WindowBuyRoom;
+
+class WindowsController : public engine::Component, public RoomWindowRequests {
+public:
+    static inline WindowsController* Instance = nullptr;
+
+    // Designer values.
+    WindowRoom* RoomWindow = nullptr;
+    WindowBuyRoom* BuyRoomWindow = nullptr;
+    Window* WindowBooster = nullptr;
+
+    // From the moment a window is shown until its delayed close has run.
+    bool WindowActive = false;
+
+    void OpenRoomWindow(Room& _room) override;
+    void OpenBuyRoomWindow(Room& _room) override;
+    void CreateEquipmentContainer(Equipment& _equipment) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    static void DescribeFields(engine::Fields<WindowsController>& f);
+};
+
+} // namespace game

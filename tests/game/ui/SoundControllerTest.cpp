@@ -1,0 +1,61 @@
+// Interface sounds: each kind plays its own clip once, on the controller's one source at 0.65.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "game/ui/SoundController.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using game::SoundController;
+using game::SoundType;
+
+// The shipped clips are named after their kinds; the reward clip is left empty where a case asks.
+std::string Scene(const std::string& reward = "\"Reward\"") {
+    return R"({"objects": [{"id": 1, "name": "Sounds", "components": [{"type": "SoundController",
+        "_reward": )" + reward + R"(, "_windowOpen": "WindowOpen", "_buy": "Buy", "_boosterShow": "BoosterShow",
+        "_uiClick": "UiClick"}]}]})";
+}
+
+class Sounds : public test::GameFixture {
+protected:
+    const std::deque<engine::SilentAudioOutput::Played>& Plays() const { return host->audio.Silent()->Plays(); }
+};
+
+TEST_F(Sounds, EachKindPlaysItsOwnClipOnTheControllersSource) {
+    LoadScene(Scene());
+    auto* sounds = SoundController::Instance;
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(game::SoundRequests::Current, sounds);
+    ASSERT_NE(sounds->_soundsPoint, nullptr);
+    EXPECT_EQ(sounds->_soundsPoint->gameObject(), sounds->gameObject());
+    Frames(1);
+    const std::pair<SoundType, const char*> kinds[] = {{SoundType::Reward, "Reward"},
+                                                       {SoundType::WindowOpen, "WindowOpen"},
+                                                       {SoundType::Buy, "Buy"},
+                                                       {SoundType::BoosterShow, "BoosterShow"},
+                                                       {SoundType::UiClick, "UiClick"}};
+    for (const auto& [kind, clip] : kinds) {
+        game::SoundRequests::Request(kind);
+        ASSERT_FALSE(Plays().empty()) << clip;
+        EXPECT_EQ(Plays().back().clip, clip);
+        EXPECT_FLOAT_EQ(Plays().back().volume, 0.65f) << clip;
+        Frames(1);
+    }
+    EXPECT_EQ(Plays().size(), 5u);
+    sounds->Play(static_cast<SoundType>(5));  // no such kind: nothing
+    EXPECT_EQ(Plays().size(), 5u);
+}
+
+TEST_F(Sounds, PlaysInOneFrameOverlapAndAnEmptyClipIsSilent) {
+    LoadScene(Scene("null"));
+    Frames(1);
+    SoundController::Instance->Play(SoundType::Buy);
+    SoundController::Instance->Play(SoundType::Buy);
+    SoundController::Instance->Play(SoundType::Reward);  // the designer left it empty
+    ASSERT_EQ(Plays().size(), 2u);
+    EXPECT_EQ(host->audio.Silent()->SoundingAt(host->time.unscaledTime), 2u);
+    EXPECT_TRUE(log->lines.empty());
+}
+
+} // namespace
