@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/TapTarget.h"
 #include "engine/camera/TouchCamera.h"
+#include "engine/gfx/Shape.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -31,6 +32,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<TouchCamera>("TouchCamera");
     registry.Register<TapTarget>("TapTarget");
     registry.Register<SpriteRenderer>("SpriteRenderer");
+    registry.Register<Shape>("Shape");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
