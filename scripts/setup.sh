@@ -23,6 +23,9 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+# The fuzz targets need clang with libFuzzer; only that build asks for it.
+if [ "$preset" = fuzz ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

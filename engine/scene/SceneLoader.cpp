@@ -137,7 +137,7 @@ private:
             if (it == type->fields.end()) Fail(where, key, "unknown field");
             where_ = where;
             whereField_ = key;
-            Try(where, key, [&] { it->second(*c, value, *this); });
+            Try(where, key, [&, &v = value] { it->second(*c, v, *this); });  // clang 14 cannot capture a structured binding
         }
     }
 

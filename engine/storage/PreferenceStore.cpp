@@ -39,9 +39,10 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 enum class Outcome { Ready, Damaged, Unavailable };
 
+// SQLITE_ERROR counts too: on a file that opened, it means a schema SQLite cannot even parse.
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT || primary == SQLITE_ERROR;
 }
 
 Outcome Classify(int rc) { return IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable; }
@@ -132,13 +133,25 @@ Loaded OpenAndLoad(const std::string& path) {
 
     Exec(db, "PRAGMA synchronous = FULL");
 
-    Statement count;
-    rc = Prepare(db, "SELECT count(*) FROM sqlite_schema", count);
-    if (rc == SQLITE_OK) rc = sqlite3_step(count.get());
-    if (rc != SQLITE_ROW) return Fail(loaded, Classify(rc), ErrorText(db, rc));
-    bool fresh = sqlite3_column_int(count.get(), 0) == 0;
-    count.reset();
-    if (fresh && (rc = Exec(db, kSchema)) != SQLITE_OK) return Fail(loaded, Classify(rc), ErrorText(db, rc));
+    // Our one table exactly as we make it, or nothing yet: anything else (another program's tables, a
+    // changed column, a trigger) could refuse every later flush, and the progress would never be saved.
+    Statement schema;
+    rc = Prepare(db, "SELECT type, name, sql FROM sqlite_schema", schema);
+    int objects = 0;
+    bool ours = true;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        ++objects;
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+        ours = ours && sql && name && type && std::string_view(type) == "table" && std::string_view(name) == "prefs" &&
+               std::string_view(sql) == kSchema;
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) return Fail(loaded, Classify(rc), ErrorText(db, rc));
+    schema.reset();
+    if (objects > 1 || !ours) return Fail(loaded, Outcome::Damaged, "not a save file: unexpected tables");
+    if (objects == 0 && (rc = Exec(db, kSchema)) != SQLITE_OK) return Fail(loaded, Classify(rc), ErrorText(db, rc));
 
     Statement rows;
     rc = Prepare(db, "SELECT key, type, value FROM prefs", rows);

@@ -258,6 +258,19 @@ void MakeSaveWithBrokenTablePage(const std::string& path) {
     WriteBytes(path, bytes);
 }
 
+// A save whose own table was changed by hand: `sql` runs on a real save with the schema writable.
+void ChangeSave(const std::string& path, const char* sql) {
+    {
+        PreferenceStore store = PreferenceStore::Open(path, nullptr);
+        store.SetInt("key1", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 struct DamageCase {
     const char* name;
     void (*make)(const std::string& path);
@@ -291,7 +304,19 @@ INSTANTIATE_TEST_SUITE_P(PreferenceStoreSaves, PreferenceStoreDamage,
                                                         WriteBytes(p, std::string(5000, 'Z') + "not a save");
                                                     }},
                                          DamageCase{"OtherProgramsDatabase", MakeForeignDatabase},
-                                         DamageCase{"BrokenTablePage", MakeSaveWithBrokenTablePage}),
+                                         DamageCase{"BrokenTablePage", MakeSaveWithBrokenTablePage},
+                                         // Both would refuse every flush, so no progress would ever be kept.
+                                         DamageCase{"SchemaThatCannotBeParsed",
+                                                    [](const std::string& p) {
+                                                        ChangeSave(p, "PRAGMA writable_schema = ON;"
+                                                                      "UPDATE sqlite_schema SET sql = replace(sql, "
+                                                                      "'CHECK (type', 'CHECK (typo(type)')");
+                                                    }},
+                                         DamageCase{"TriggerThatRefusesWrites",
+                                                    [](const std::string& p) {
+                                                        ChangeSave(p, "CREATE TRIGGER no BEFORE INSERT ON prefs "
+                                                                      "BEGIN SELECT RAISE(ABORT, 'no'); END");
+                                                    }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreFile, DamagedSaveTakesItsCompanionFilesAlong) {
