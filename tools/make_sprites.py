@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""Draws the interface's pictures into data/Sprites/UI/*.png (standard library only).
+
+Every picture is drawn from shapes with soft edges (signed distances). Panels and buttons that stretch
+get a border file beside them, UI/<Name>.json = {"border": [left, bottom, right, top]} in pixels: the
+renderer keeps those edges at their size and stretches the middle, so corners stay round at any size.
+
+  tools/make_sprites.py          writes every picture
+"""
+import json
+import math
+import pathlib
+import struct
+import zlib
+
+OUT = pathlib.Path(__file__).resolve().parent.parent / "data" / "Sprites" / "UI"
+
+
+def hexrgba(h, a=1.0):
+    h = h.lstrip("#")
+    return (int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
+
+
+class Picture:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]  # premultiplied, y down
+
+    def paint(self, dist, color, box=None):
+        """Lays a shape over the picture. dist(x, y) is the signed distance in pixels (negative inside);
+        color is a tuple or a function of (x, y)."""
+        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        for y in range(max(0, int(y0)), min(self.h, int(math.ceil(y1)))):
+            for x in range(max(0, int(x0)), min(self.w, int(math.ceil(x1)))):
+                cx, cy = x + 0.5, y + 0.5
+                cover = min(1.0, max(0.0, 0.5 - dist(cx, cy)))
+                if cover <= 0.0:
+                    continue
+                r, g, b, a = color(cx, cy) if callable(color) else color
+                a *= cover
+                p = self.px[y * self.w + x]
+                k = 1.0 - a
+                p[0] = r * a + p[0] * k
+                p[1] = g * a + p[1] * k
+                p[2] = b * a + p[2] * k
+                p[3] = a + p[3] * k
+
+    def save(self, name, border=None):
+        OUT.mkdir(parents=True, exist_ok=True)
+        rows = bytearray()
+        for y in range(self.h):
+            rows.append(0)
+            for x in range(self.w):
+                r, g, b, a = self.px[y * self.w + x]
+                # Straight alpha in the file; transparent pixels keep black.
+                if a > 0:
+                    r, g, b = r / a, g / a, b / a
+                rows += bytes(int(round(min(1.0, max(0.0, v)) * 255)) for v in (r, g, b, a))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+        (OUT / f"{name}.png").write_bytes(png)
+        sidecar = OUT / f"{name}.json"
+        if border:
+            sidecar.write_text(json.dumps({"border": list(border)}) + "\n")
+        elif sidecar.exists():
+            sidecar.unlink()
+
+
+# Signed distances.
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def rounded_box(x0, y0, x1, y1, r):
+    cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
+
+    def d(x, y):
+        qx, qy = abs(x - cx) - hx + r, abs(y - cy) - hy + r
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return d
+
+
+def segment(ax, ay, bx, by, r):
+    def d(x, y):
+        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
+        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+        return math.hypot(px - vx * t, py - vy * t) - r
+    return d
+
+
+def polygon(points):
+    def d(x, y):
+        best, inside = 1e9, False
+        n = len(points)
+        for i in range(n):
+            ax, ay = points[i]
+            bx, by = points[(i + 1) % n]
+            vx, vy, px, py = bx - ax, by - ay, x - ax, y - ay
+            t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+            best = min(best, math.hypot(px - vx * t, py - vy * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                inside = not inside
+        return -best if inside else best
+    return d
+
+
+def ring(cx, cy, r, width):
+    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2
+
+
+def union(*ds):
+    return lambda x, y: min(d(x, y) for d in ds)
+
+
+def minus(a, b):
+    return lambda x, y: max(a(x, y), -b(x, y))
+
+
+def vertical(top, bottom, y0, y1):
+    def c(x, y):
+        t = max(0.0, min(1.0, (y - y0) / max(1e-6, y1 - y0)))
+        return tuple(top[i] + (bottom[i] - top[i]) * t for i in range(4))
+    return c
+
+
+def shade(color, f):
+    return (color[0] * f, color[1] * f, color[2] * f, color[3])
+
+
+# Stretching pictures.
+def panel(name, size, radius, top, bottom, edge=None, edge_width=0, shadow=0, border=None):
+    w, h = size
+    p = Picture(w, h)
+    if shadow:
+        p.paint(lambda x, y: rounded_box(2, 4, w - 2, h, radius)(x, y) / 3, (0, 0, 0, 0.18))
+    body = rounded_box(2, 2, w - 2, h - 2 - shadow, radius)
+    if edge:
+        p.paint(body, edge)
+        body = rounded_box(2 + edge_width, 2 + edge_width, w - 2 - edge_width, h - 2 - shadow - edge_width,
+                           radius - edge_width)
+    p.paint(body, vertical(top, bottom, 0, h))
+    p.save(name, border or (radius + 8,) * 4)
+
+
+def button(name, base):
+    w, h, r, lip = 128, 128, 40, 12
+    p = Picture(w, h)
+    p.paint(rounded_box(2, 2 + lip, w - 2, h - 2, r), shade(base, 0.62))                     # the lip below
+    p.paint(rounded_box(2, 2, w - 2, h - 2 - lip, r), vertical(shade(base, 1.12), base, 0, h - lip))
+    # A soft shine across the upper half.
+    p.paint(rounded_box(12, 8, w - 12, (h - lip) * 0.45, r - 14), (1, 1, 1, 0.18))
+    p.save(name, (r + 6, r + lip + 6, r + 6, r + 6))
+
+
+# Icons.
+def coin():
+    p = Picture(128, 128)
+    p.paint(circle(64, 68, 58), hexrgba("#C98A10"))
+    p.paint(circle(64, 62, 58), vertical(hexrgba("#FFE07A"), hexrgba("#F2B632"), 4, 120))
+    p.paint(ring(64, 62, 44, 6), hexrgba("#D99A1C"))
+    # A star stamped in the middle.
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 28 if i % 2 == 0 else 12
+        pts.append((64 + r * math.cos(a), 63 + r * math.sin(a)))
+    p.paint(polygon(pts), hexrgba("#D08A12"))
+    p.save("Coin")
+
+
+def audience():
+    p = Picture(128, 128)
+    back = hexrgba("#B57BFF")
+    front = hexrgba("#FF5C8A")
+    p.paint(circle(86, 40, 18), back)
+    p.paint(rounded_box(56, 62, 116, 118, 28), back)
+    p.paint(union(circle(48, 48, 22), rounded_box(10, 76, 86, 124, 32)), (1, 1, 1, 1))
+    p.paint(circle(48, 48, 18), front)
+    p.paint(rounded_box(14, 78, 82, 122, 28), front)
+    p.save("Audience")
+
+
+def star(name="Star", color="#FFC93C"):
+    p = Picture(128, 128)
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 58 if i % 2 == 0 else 25
+        pts.append((64 + r * math.cos(a), 68 + r * math.sin(a)))
+    p.paint(lambda x, y: polygon(pts)(x, y) - 3, hexrgba("#C7861A"))
+    p.paint(polygon(pts), vertical(hexrgba("#FFE48A"), hexrgba(color), 10, 120))
+    p.save(name)
+
+
+def clock():
+    p = Picture(128, 128)
+    p.paint(circle(64, 64, 58), hexrgba("#5B7CFA"))
+    p.paint(circle(64, 64, 47), (1, 1, 1, 1))
+    p.paint(segment(64, 64, 64, 32, 5), hexrgba("#3B2F4A"))
+    p.paint(segment(64, 64, 86, 72, 5), hexrgba("#3B2F4A"))
+    p.paint(circle(64, 64, 7), hexrgba("#FF5C8A"))
+    p.save("Clock")
+
+
+def note():
+    p = Picture(128, 128)
+    c = hexrgba("#FF5C8A")
+    p.paint(circle(40, 96, 20), c)
+    p.paint(circle(96, 84, 20), c)
+    p.paint(segment(56, 96, 56, 26, 6), c)
+    p.paint(segment(112, 84, 112, 14, 6), c)
+    p.paint(polygon([(50, 20), (118, 6), (118, 30), (50, 44)]), c)
+    p.save("Note")
+
+
+def lock():
+    p = Picture(128, 128)
+    p.paint(ring(64, 48, 26, 12), hexrgba("#9AA3B5"))
+    p.paint(rounded_box(22, 52, 106, 122, 16), vertical(hexrgba("#FFD45C"), hexrgba("#F2A422"), 52, 122))
+    p.paint(union(circle(64, 80, 10), segment(64, 82, 64, 104, 5)), hexrgba("#8A5A10"))
+    p.save("Lock")
+
+
+def close():
+    p = Picture(128, 128)
+    p.paint(circle(64, 68, 58), hexrgba("#B22E45"))
+    p.paint(circle(64, 62, 58), vertical(hexrgba("#FF7A8C"), hexrgba("#F0435E"), 4, 120))
+    p.paint(union(segment(44, 42, 84, 82, 8), segment(84, 42, 44, 82, 8)), (1, 1, 1, 1))
+    p.save("Close")
+
+
+def mark(name, color, draw):
+    p = Picture(64, 64)
+    p.paint(circle(32, 32, 30), (1, 1, 1, 1))
+    p.paint(circle(32, 32, 26), hexrgba(color))
+    draw(p)
+    p.save(name)
+
+
+def circle_back():
+    p = Picture(128, 128)
+    p.paint(circle(64, 64, 62), (0.16, 0.12, 0.24, 0.65))
+    p.paint(ring(64, 64, 50, 14), (1, 1, 1, 0.25))
+    p.save("CircleBack")
+
+
+def circle_fill():
+    p = Picture(128, 128)
+    p.paint(ring(64, 64, 55, 16), vertical(hexrgba("#8CF07A"), hexrgba("#2FBF71"), 0, 128))
+    p.save("CircleFill")
+
+
+def hand():
+    # A pointing hand, finger up, its tip at the top middle.
+    p = Picture(128, 160)
+    skin, edge = hexrgba("#FFD9B8"), hexrgba("#8A5A3C")
+    shape = union(segment(54, 18, 54, 90, 13), rounded_box(28, 76, 104, 150, 24), segment(78, 74, 78, 100, 12),
+                  segment(96, 80, 96, 104, 11), segment(32, 96, 20, 70, 11))
+    p.paint(lambda x, y: shape(x, y) - 4, edge)
+    p.paint(shape, skin)
+    p.paint(rounded_box(44, 10, 64, 26, 7), (1, 1, 1, 0.55))
+    p.save("Hand")
+
+
+def bubble():
+    w, h, r = 160, 160, 44
+    p = Picture(w, h)
+    p.paint(lambda x, y: rounded_box(2, 6, w - 2, h - 2, r)(x, y) / 3, (0, 0, 0, 0.15))
+    p.paint(rounded_box(2, 2, w - 2, h - 6, r), hexrgba("#5B4A78"))
+    p.paint(rounded_box(6, 6, w - 6, h - 10, r - 4), (1, 1, 1, 1))
+    p.save("Bubble", (r + 8, r + 12, r + 8, r + 8))
+
+
+def main():
+    panel("TopPanel", (128, 128), 36, hexrgba("#7B4DDB"), hexrgba("#5B33B8"), border=(44, 44, 44, 44))
+    panel("Pill", (128, 128), 52, (0.12, 0.08, 0.22, 0.55), (0.12, 0.08, 0.22, 0.45), border=(60, 60, 60, 60))
+    panel("Window", (160, 160), 48, hexrgba("#FFFFFF"), hexrgba("#F3ECFF"), edge=hexrgba("#5B4A78"),
+          edge_width=5, shadow=6, border=(60, 62, 60, 60))
+    panel("Panel", (128, 128), 32, hexrgba("#F6F0FF"), hexrgba("#EADFFC"), edge=hexrgba("#D6C6F2"),
+          edge_width=3, border=(40, 40, 40, 40))
+    panel("ListBack", (128, 128), 32, hexrgba("#E2D6F7"), hexrgba("#D4C4F0"), border=(40, 40, 40, 40))
+    panel("Entry", (128, 128), 30, hexrgba("#FFFFFF"), hexrgba("#F1EBF9"), edge=hexrgba("#B9A8D6"),
+          edge_width=4, shadow=4, border=(38, 40, 38, 38))
+    button("ButtonGreen", hexrgba("#34C26A"))
+    button("ButtonBlue", hexrgba("#4A86F0"))
+    button("ButtonRed", hexrgba("#F0506A"))
+    button("ButtonOrange", hexrgba("#FF9A2E"))
+    coin()
+    audience()
+    star()
+    clock()
+    note()
+    lock()
+    close()
+    mark("MarkBuy", "#34C26A", lambda p: p.paint(union(segment(32, 18, 32, 46, 5), segment(18, 32, 46, 32, 5)), (1, 1, 1, 1)))
+    mark("MarkUpgrade", "#4A86F0", lambda p: p.paint(
+        union(polygon([(32, 12), (50, 32), (14, 32)]), segment(32, 30, 32, 50, 6)), (1, 1, 1, 1)))
+    circle_back()
+    circle_fill()
+    hand()
+    bubble()
+
+
+if __name__ == "__main__":
+    main()
