@@ -216,12 +216,13 @@ protected:
 
 TEST_F(RoomWindows, ALockedRoomIsOfferedAtItsFirstRowsPriceAndBoughtOnlyWhenThatIsPaid) {
     Start(false);
-    Money() = 1499;
-    TapAndSettle("Studio/Gym");
     const double price = (*Gym().SelfConfig)[0]->Price;
-    ASSERT_EQ(price, 1500);
+    const std::string priceText = engine::FormatGeneral(price, culture);
+    ASSERT_GT(price, 1);
+    Money() = price - 1;
+    TapAndSettle("Studio/Gym");
     EXPECT_NE(Tr("BuyRoom"), "BuyRoom");
-    EXPECT_EQ(Label("BuyRoomWindow/Buy/Label"), Tr("BuyRoom") + " 1500");
+    EXPECT_EQ(Label("BuyRoomWindow/Buy/Label"), Tr("BuyRoom") + " " + priceText);
     EXPECT_EQ(Label("BuyRoomWindow/Description"), Tr("BuyRoom") + " Gym");
     EXPECT_FLOAT_EQ(Height(BuyWindow()), 0.f);
     EXPECT_TRUE(game::WindowsController::Instance->WindowActive);
@@ -231,10 +232,10 @@ TEST_F(RoomWindows, ALockedRoomIsOfferedAtItsFirstRowsPriceAndBoughtOnlyWhenThat
 
     TapAndSettle("Canvas/BuyRoomWindow/Buy");
     EXPECT_FALSE(Gym().Purchased) << "one short of the price";
-    EXPECT_EQ(Money(), 1499);
+    EXPECT_EQ(Money(), price - 1);
     EXPECT_FLOAT_EQ(Height(BuyWindow()), 0.f);
 
-    Money() = 1500;
+    Money() = price;
     Tap("Canvas/BuyRoomWindow/Buy");
     EXPECT_TRUE(Gym().Purchased);
     EXPECT_EQ(Money(), 0);
@@ -245,16 +246,16 @@ TEST_F(RoomWindows, ALockedRoomIsOfferedAtItsFirstRowsPriceAndBoughtOnlyWhenThat
     EXPECT_FALSE(game::WindowsController::Instance->WindowActive);
 
     // A press that comes while the window slides out pays nothing more.
-    Money() = 1500;
+    Money() = price;
     BuyWindow().BuyRoom();
-    EXPECT_EQ(Money(), 1500);
+    EXPECT_EQ(Money(), price);
 
     // The next tap opens the room window at level 0, whose upgrade costs the room's price again.
     TapAndSettle("Studio/Gym");
     EXPECT_FLOAT_EQ(Height(RoomWindow()), 1195.82f);
     EXPECT_TRUE(host->scene.Find("Studio/Gym")->GetComponent<game::RoomTriger>()->TutorOpenWindow);
     EXPECT_EQ(Label("RoomWindow/Level"), "0");
-    EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), "1500");
+    EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), priceText);
 }
 
 TEST_F(RoomWindows, EntriesAreSortedTwoSecondsAfterStartAndTheRoomOpensOnItsFirst) {
@@ -274,7 +275,8 @@ TEST_F(RoomWindows, EntriesAreSortedTwoSecondsAfterStartAndTheRoomOpensOnItsFirs
     EXPECT_EQ(Label("RoomWindow/Description"), Tr("gym_desc"));
     EXPECT_EQ(Label("RoomWindow/EquipmentName"), Tr("treadmill_name"));
     EXPECT_EQ(Label("RoomWindow/Buy/Label"), Tr("Buy"));
-    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), "300");
+    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"),
+              engine::FormatGeneral((*Piece("Treadmill").SelfRoomEquipmentConfig->AllPrice)[0], culture));
     EXPECT_EQ(Label("RoomWindow/EquipmentLevel"), "0");
     EXPECT_EQ(w.EquipmentIcon->sprite, "Icons/Treadmill");
     // The room's own income shows once its window has asked the upgrade cost.
@@ -300,13 +302,14 @@ TEST_F(RoomWindows, ThePanelButtonBuysThenUpgradesAtThePriceOfTheLevel) {
     const auto& row = *treadmill.SelfRoomEquipmentConfig;
     const double revenueMoney = Gym().GetCurrentMoneyRevenueRoom();
     const double revenueAudience = Gym().GetCurrenAudienceRevenueRoom();
+    const double price0 = (*row.AllPrice)[0], price1 = (*row.AllPrice)[1];
 
-    Money() = 299;
+    Money() = price0 - 1;
     Tap("Canvas/RoomWindow/Buy");
     EXPECT_FALSE(treadmill.Purchased);
-    EXPECT_EQ(Money(), 299);
+    EXPECT_EQ(Money(), price0 - 1);
 
-    Money() = 300;  // exactly the price
+    Money() = price0;  // exactly the price
     Tap("Canvas/RoomWindow/Buy");
     EXPECT_TRUE(treadmill.Purchased);
     EXPECT_TRUE(treadmill.gameObject()->ActiveSelf());
@@ -315,18 +318,19 @@ TEST_F(RoomWindows, ThePanelButtonBuysThenUpgradesAtThePriceOfTheLevel) {
     EXPECT_EQ(Gym().GetCurrentMoneyRevenueRoom(), revenueMoney + (*row.IncomeMoney)[0]);
     EXPECT_EQ(Gym().GetCurrenAudienceRevenueRoom(), revenueAudience + (*row.IncomeAudience)[0]);
     EXPECT_EQ(Label("RoomWindow/Buy/Label"), Tr("Upgrade"));
-    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), "300") << "the first upgrade costs the level-0 price again";
+    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), engine::FormatGeneral(price0, culture))
+        << "the first upgrade costs the level-0 price again";
     EXPECT_EQ(Label("RoomWindow/Money"), game::FormattingNum::Get(Gym().GetCurrentMoneyRevenueRoom()));
     EXPECT_TRUE(Entry("Treadmill").IconUpgrade->gameObject()->ActiveSelf());
     EXPECT_FALSE(Entry("Treadmill").IconBuy->gameObject()->ActiveSelf());
     EXPECT_TRUE(log->Contains("(-1.00, 0.00, 0.00)"));
 
-    Money() = 299;
+    Money() = price0 - 1;
     Tap("Canvas/RoomWindow/Buy");
     EXPECT_EQ(treadmill.CurrentLevel, 0);
-    EXPECT_EQ(Money(), 299);
+    EXPECT_EQ(Money(), price0 - 1);
 
-    Money() = 300;
+    Money() = price0;
     Tap("Canvas/RoomWindow/Buy");
     EXPECT_EQ(treadmill.CurrentLevel, 1);
     EXPECT_EQ(Money(), 0);
@@ -334,7 +338,7 @@ TEST_F(RoomWindows, ThePanelButtonBuysThenUpgradesAtThePriceOfTheLevel) {
     EXPECT_EQ(Gym().GetCurrenAudienceRevenueRoom(),
               revenueAudience + (*row.IncomeAudience)[0] + (*row.IncomeAudience)[1]);
     EXPECT_EQ(Label("RoomWindow/EquipmentLevel"), "1");
-    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), "450");
+    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), engine::FormatGeneral(price1, culture));
     EXPECT_THAT(heard.events, ElementsAre("OpenWindow_gym", "BuyEquipment_treadmill", "UpgradeEquipment_treadmill"));
 }
 
@@ -393,7 +397,8 @@ TEST_F(RoomWindows, TappingAnEntrySelectsItAndTheCameraGlidesToItsEquipment) {
     EXPECT_TRUE(Entry("Barbell").Selected);
     EXPECT_FALSE(Entry("Treadmill").Selected);
     EXPECT_EQ(Label("RoomWindow/EquipmentName"), Tr("barbell_name"));
-    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), "450");
+    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"),
+              engine::FormatGeneral((*Piece("Barbell").SelfRoomEquipmentConfig->AllPrice)[0], culture));
     EXPECT_THAT(heard.sounds, ElementsAre(SoundType::UiClick));
     // The barbell stands at x 1: the camera keeps its height and frames it by its offset.
     EXPECT_NEAR(camera->Position().x, 1.f, 1e-4f);
