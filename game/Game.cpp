@@ -42,6 +42,7 @@
 #include "engine/camera/Camera.h"
 #include "game/ui/RoomWindowRequests.h"
 #include "game/ads/AppEventRequests.h"
+#include "game/tutorial/TutorController.h"
 #include "game/tutorial/TutorRequests.h"
 #include "game/ui/EquipmentContainerUI.h"
 #include "game/ui/RoomTriger.h"
@@ -91,6 +92,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<CircleIndicator>("CircleIndicator");
     registry.Register<ScaleAnim>("ScaleAnim");
     registry.Register<CameraController>("CameraController");
+    registry.Register<TutorController>("TutorController");
 }
 
 nlohmann::ordered_json DumpState(const engine::Scene& scene) {
@@ -206,6 +208,10 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
                   {"zoom", main->orthographic ? main->orthographicSize : main->fieldOfView}};
     }
     state["camera"] = camera;
+    nlohmann::ordered_json tutorial = nullptr;
+    if (const auto* tutor = scene.FindComponent<TutorController>())
+        tutorial = {{"step", tutor->CurTutorStep}, {"complete", tutor->TutorComplete}, {"can_move", tutor->CanMovedNextStep}};
+    state["tutorial"] = tutorial;
     return state;
 }
 
@@ -225,6 +231,7 @@ void ResetStatics() {
     WindowRoom::Instance = nullptr;
     AppEventRequests::Current = nullptr;
     TutorRequests::Current = nullptr;
+    TutorController::Instance = nullptr;
     SoundRequests::Current = nullptr;
     IndicatorRequests::Current = nullptr;
     SoundController::Instance = nullptr;

@@ -9,10 +9,18 @@ class AppEventRequests {
 public:
     virtual ~AppEventRequests() = default;
     virtual void SendEvent(const std::string& _name) = 0;
+    // An event with a number to sum ("TutorStep" and its step); a service without numbers drops it.
+    virtual void SendEvent(const std::string& _name, float _value) {
+        (void)_value;
+        SendEvent(_name);
+    }
 
     static inline AppEventRequests* Current = nullptr;
     static void Send(const std::string& _name) {
         if (Current) Current->SendEvent(_name);
+    }
+    static void Send(const std::string& _name, float _value) {
+        if (Current) Current->SendEvent(_name, _value);
     }
 };
 
