@@ -132,15 +132,17 @@ def shade(color, f):
 
 
 # Stretching pictures.
-def panel(name, size, radius, top, bottom, edge=None, edge_width=0, shadow=0, border=None):
+def panel(name, size, radius, top, bottom, edge=None, edge_width=0, shadow=0, border=None, square_top=False):
     w, h = size
     p = Picture(w, h)
+    # A bar along the screen's top edge keeps square upper corners, past the picture's edge.
+    y0 = -radius - 2 if square_top else 2
     if shadow:
-        p.paint(lambda x, y: rounded_box(2, 4, w - 2, h, radius)(x, y) / 3, (0, 0, 0, 0.18))
-    body = rounded_box(2, 2, w - 2, h - 2 - shadow, radius)
+        p.paint(lambda x, y: rounded_box(2, y0 + 2, w - 2, h, radius)(x, y) / 3, (0, 0, 0, 0.18))
+    body = rounded_box(0 if square_top else 2, y0, w if square_top else w - 2, h - 2 - shadow, radius)
     if edge:
         p.paint(body, edge)
-        body = rounded_box(2 + edge_width, 2 + edge_width, w - 2 - edge_width, h - 2 - shadow - edge_width,
+        body = rounded_box(2 + edge_width, y0 + edge_width, w - 2 - edge_width, h - 2 - shadow - edge_width,
                            radius - edge_width)
     p.paint(body, vertical(top, bottom, 0, h))
     p.save(name, border or (radius + 8,) * 4)
@@ -276,8 +278,10 @@ def bubble():
 
 
 def main():
-    panel("TopPanel", (128, 128), 36, hexrgba("#7B4DDB"), hexrgba("#5B33B8"), border=(44, 44, 44, 44))
-    panel("Pill", (128, 128), 52, (0.12, 0.08, 0.22, 0.55), (0.12, 0.08, 0.22, 0.45), border=(60, 60, 60, 60))
+    panel("TopPanel", (128, 128), 40, hexrgba("#8A5CF0"), hexrgba("#6A3FD0"), shadow=8, border=(48, 56, 48, 4),
+          square_top=True)
+    panel("Pill", (128, 128), 52, (1, 1, 1, 0.94), hexrgba("#F1EAFB", 0.94), edge=hexrgba("#5B4A78", 0.35),
+          edge_width=3, border=(60, 60, 60, 60))
     panel("Window", (160, 160), 48, hexrgba("#FFFFFF"), hexrgba("#F3ECFF"), edge=hexrgba("#5B4A78"),
           edge_width=5, shadow=6, border=(60, 62, 60, 60))
     panel("Panel", (128, 128), 32, hexrgba("#F6F0FF"), hexrgba("#EADFFC"), edge=hexrgba("#D6C6F2"),
