@@ -30,7 +30,11 @@ const char* UsageText() {
            "  --log FILE          write the game log to FILE (default: next to the save)\n"
            "  --input FILE        play a script of input events by frame number\n"
            "  --dump-state FILE   on quit, write the game's state as JSON to FILE\n"
-           "  --size WxH          screen size in pixels (default: 1080x1920)\n"
+           "  --size WxH          screen size in pixels (default: 1080x1920; a window: 540x960)\n"
+           "  --windowed          open the window even when no display is announced\n"
+           "  --screenshot FILE   write the window's last frame as PNG (with --frames; no display needed)\n"
+           "  --report            print the time to the first frame and the frame times\n"
+           "  --check-data        check every table and the scene of the data folder, report every fault, and exit\n"
            "  --help              show this text\n";
 }
 
@@ -70,6 +74,15 @@ Options ParseOptions(int argc, char** argv) {
             o.width = Number<int>(arg, s.substr(0, x));
             o.height = Number<int>(arg, s.substr(x + 1));
             if (o.width <= 0 || o.height <= 0) throw std::runtime_error("--size: both sides must be positive");
+            o.sizeSet = true;
+        } else if (arg == "--windowed") {
+            o.windowed = true;
+        } else if (arg == "--screenshot") {
+            o.screenshotPath = value();
+        } else if (arg == "--report") {
+            o.report = true;
+        } else if (arg == "--check-data") {
+            o.checkData = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else {

@@ -18,6 +18,11 @@ struct Options {
     std::string dumpStatePath;
     int width = 1080;
     int height = 1920;
+    bool sizeSet = false;         // --size given: also the window's size
+    bool windowed = false;        // a window even when no display is announced
+    std::string screenshotPath;   // after the last frame, the window's picture as PNG
+    bool report = false;          // print the time to the first frame and the frame times
+    bool checkData = false;       // check the data folder and its scene instead of playing
     bool help = false;
 };
 

@@ -1,12 +1,16 @@
 // Talent Studio: the game's entry point.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
+#include "app/DataCheck.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     app::Options options;
     try {
         options = app::ParseOptions(argc, argv);
@@ -18,11 +22,12 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
+    if (options.checkData) return app::RunDataCheck(options);
     app::GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());
         return session.ErrorExitCode();
     }
-    // NOTE: the windowed front end is not built yet; every run is headless for now.
+    if (app::WantsWindow(options)) return app::RunWindowed(session, options, started);
     return app::RunHeadless(session, options);
 }

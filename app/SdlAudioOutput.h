@@ -1,0 +1,38 @@
+#pragma once
+// Sounds on the machine's audio device through SDL: one-shots mixed in the device's callback.
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/audio/AudioOutput.h"
+
+namespace app {
+
+class SdlAudioOutput : public engine::AudioOutput {
+public:
+    // Null when there is no device (the game then stays silent); the reason goes to `why`.
+    static std::unique_ptr<SdlAudioOutput> Open(std::string& why);
+    ~SdlAudioOutput() override;
+
+    void Play(const engine::ClipData& clip, float volume, double time) override;
+
+private:
+    SdlAudioOutput() = default;
+    static void Callback(void* self, Uint8* stream, int bytes);
+    void Mix(Sint16* out, int frames);
+
+    struct Voice {
+        std::shared_ptr<const std::vector<Sint16>> samples;  // stereo at the device's rate
+        std::size_t at = 0;
+        float volume = 1.f;
+    };
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 44100;
+    std::mutex mutex_;
+    std::vector<Voice> voices_;
+    std::vector<float> mix_;
+};
+
+} // namespace app

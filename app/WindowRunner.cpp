@@ -1,0 +1,340 @@
+#include "app/WindowRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "app/SdlAudioOutput.h"
+#include "game/localization/LocalizationController.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+constexpr float kFixedStep = 1.f / 60.f;
+constexpr float kLongestStep = 0.1f;  // after a stall the game catches up at most this much at once
+constexpr int kMouseFinger = 0;
+constexpr int kTwoFingerA = 1, kTwoFingerB = 2;
+constexpr float kTwoFingerSpread = 60.f;  // pixels between the two fingers of a right-drag
+constexpr int kFirstTouchFinger = 10;
+
+using Clock = std::chrono::steady_clock;
+
+const char* LanguageCode() {
+    using L = game::LocalizationController::LocalLanguage;
+    auto* loc = game::LocalizationController::Instance;
+    if (!loc) return "en";
+    switch (loc->CurrentLanguage()) {
+    case L::EN: return "en";
+    case L::RU: return "ru";
+    case L::ES: return "es";
+    case L::PT: return "pt";
+    case L::CH: return "zh";
+    case L::JP: return "ja";
+    case L::KO: return "ko";
+    case L::DE: return "de";
+    case L::FR: return "fr";
+    }
+    return "en";
+}
+
+std::optional<engine::KeyCode> GameKey(SDL_Keycode key) {
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha1) + (key - SDLK_KP_1));
+    if (key == SDLK_KP_0) return engine::KeyCode::Alpha0;
+    if (key == SDLK_ESCAPE) return engine::KeyCode::Escape;
+    if (key == SDLK_SPACE) return engine::KeyCode::Space;
+    return std::nullopt;
+}
+
+class Window {
+public:
+    Window(GameSession& session, const Options& options) : session_(session), options_(options) {}
+    ~Window() {
+        renderer_.reset();  // its GL objects go while the context lives
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    bool Open(std::string& error) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot start the window system: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches arrive once, as touches
+        const int w = options_.sizeSet ? options_.width : kDefaultWidth;
+        const int h = options_.sizeSet ? options_.height : kDefaultHeight;
+        window_ = SDL_CreateWindow("Talent Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open the window: ") + SDL_GetError();
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+            return false;
+        }
+        if (epoxy_gl_version() < 33) {
+            error = "OpenGL 3.3 is needed, this machine gives " + std::to_string(epoxy_gl_version() / 10) + "." +
+                    std::to_string(epoxy_gl_version() % 10);
+            return false;
+        }
+        // A timed or captured run draws as fast as it can; play follows the display.
+        SDL_GL_SetSwapInterval(options_.frames ? 0 : 1);
+        renderer_ = std::make_unique<render::Renderer>();
+        if (!renderer_->Init(FindDataDir(options_.dataDir), error)) return false;
+
+        std::string why;
+        if (auto out = SdlAudioOutput::Open(why))
+            session_.Host().audio.SetOutput(std::move(out));
+        else
+            session_.Host().log.Write("No audio device, playing silently: " + why);
+        Resize();
+        session_.Host().SetRenderCallback([this] { Draw(); });
+        return true;
+    }
+
+    int Run() {
+        auto& host = session_.Host();
+        auto last = Clock::now();
+        std::vector<double> frameMs;
+        while (!host.HasQuit()) {
+            if (options_.frames && host.time.frameCount >= *options_.frames) break;
+            Pump();
+            if (host.HasQuit()) break;
+            const auto now = Clock::now();
+            float step = std::chrono::duration<float>(now - last).count();
+            last = now;
+            // Captures and timed runs step like the headless game, so they come out the same every time.
+            if (options_.frames) step = kFixedStep;
+            step = std::clamp(step, 0.f, kLongestStep);
+            const auto begin = Clock::now();
+            session_.Frame(step);
+            if (host.HasQuit()) break;
+            const bool last_frame = options_.frames && host.time.frameCount >= *options_.frames;
+            if (last_frame && !options_.screenshotPath.empty()) Capture();
+            SDL_GL_SwapWindow(window_);
+            if (options_.report) {
+                glFinish();
+                frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                if (frameMs.size() == 1) firstFrame_ = Clock::now();
+            }
+        }
+        session_.Quit();
+        session_.WriteDump();
+        if (options_.report) Report(frameMs);
+        if (!captureError_.empty()) {
+            std::fprintf(stderr, "talent-studio: %s\n", captureError_.c_str());
+            return 1;
+        }
+        if (!session_.Error().empty()) {
+            std::fprintf(stderr, "talent-studio: %s\n", session_.Error().c_str());
+            return session_.ErrorExitCode();
+        }
+        return 0;
+    }
+
+    Clock::time_point started = Clock::now();
+
+private:
+    void Resize() {
+        SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+        int winW = 1, winH = 1;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        pixelScale_ = winW > 0 ? static_cast<float>(drawW_) / static_cast<float>(winW) : 1.f;
+        picture_ = render::LetterBox(drawW_, drawH_);
+        session_.Host().input.SetScreenSize(picture_.width, picture_.height);
+    }
+
+    // A window point (top-left origin, window units) as a point of the game's screen (bottom-left origin).
+    glm::vec2 ToScreen(float x, float y) const {
+        const float px = x * pixelScale_ - static_cast<float>(picture_.x);
+        const float pyTop = y * pixelScale_ - static_cast<float>(drawH_ - picture_.y - picture_.height);
+        return {px, static_cast<float>(picture_.height) - pyTop};
+    }
+
+    void SetPaused(bool paused) {
+        auto& host = session_.Host();
+        if (host.IsPaused() != paused) host.Pause(paused);
+    }
+
+    void Pump() {
+        auto& host = session_.Host();
+        auto& input = host.input;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: host.Quit(); return;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: Resize(); break;
+                case SDL_WINDOWEVENT_CLOSE: host.Quit(); return;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) {
+                    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    Resize();
+                } else if (auto key = GameKey(e.key.keysym.sym)) {
+                    input.QueueKeyDown(*key);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    input.QueueFingerDown(kMouseFinger, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    leftDown_ = true;
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    const glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    input.QueueFingerDown(kTwoFingerA, p - glm::vec2(kTwoFingerSpread * 0.5f, 0.f));
+                    input.QueueFingerDown(kTwoFingerB, p + glm::vec2(kTwoFingerSpread * 0.5f, 0.f));
+                    rightDown_ = true;
+                }
+                break;
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                const glm::vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                if (leftDown_) input.QueueFingerMove(kMouseFinger, p);
+                if (rightDown_) {
+                    input.QueueFingerMove(kTwoFingerA, p - glm::vec2(kTwoFingerSpread * 0.5f, 0.f));
+                    input.QueueFingerMove(kTwoFingerB, p + glm::vec2(kTwoFingerSpread * 0.5f, 0.f));
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT && leftDown_) {
+                    input.QueueFingerUp(kMouseFinger, p);
+                    leftDown_ = false;
+                } else if (e.button.button == SDL_BUTTON_RIGHT && rightDown_) {
+                    input.QueueFingerUp(kTwoFingerA);
+                    input.QueueFingerUp(kTwoFingerB);
+                    rightDown_ = false;
+                }
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                input.QueueScroll(e.wheel.preciseY);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int winW = 1, winH = 1;
+                SDL_GetWindowSize(window_, &winW, &winH);
+                const glm::vec2 p = ToScreen(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH));
+                auto [it, fresh] = fingers_.try_emplace(e.tfinger.fingerId, nextFinger_);
+                if (fresh) ++nextFinger_;
+                if (e.type == SDL_FINGERDOWN) {
+                    input.QueueFingerDown(it->second, p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    input.QueueFingerMove(it->second, p);
+                } else {
+                    input.QueueFingerUp(it->second, p);
+                    fingers_.erase(it);
+                    if (fingers_.empty()) nextFinger_ = kFirstTouchFinger;
+                }
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    void Draw() { renderer_->Draw(session_.Host().scene, drawW_, drawH_, picture_, LanguageCode()); }
+
+    void Capture() {
+        glFinish();
+        if (!render::WriteScreenshot(options_.screenshotPath, drawW_, drawH_, captureError_)) return;
+        session_.Host().log.Write("Screenshot written to " + options_.screenshotPath);
+    }
+
+    void Report(const std::vector<double>& ms) const {
+        if (ms.empty()) return;
+        std::vector<double> sorted(ms.begin() + std::min<std::ptrdiff_t>(10, static_cast<std::ptrdiff_t>(ms.size()) - 1), ms.end());
+        std::sort(sorted.begin(), sorted.end());
+        double sum = 0;
+        for (double v : sorted) sum += v;
+        const double mean = sum / static_cast<double>(sorted.size());
+        const double p95 = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+        const auto& r = renderer_->Stats();
+        std::printf("first frame drawn %.0f ms after start\n",
+                    std::chrono::duration<double, std::milli>(firstFrame_ - started).count());
+        std::printf("%zu frames at %dx%d: mean %.2f ms (%.0f fps), 95th percentile %.2f ms; %zu solids, %zu shadows, "
+                    "%d draw calls\n",
+                    sorted.size(), drawW_, drawH_, mean, 1000.0 / mean, p95, r.solids, r.shadows, r.drawCalls);
+        std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    }
+
+    GameSession& session_;
+    const Options& options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<render::Renderer> renderer_;
+    int drawW_ = 1, drawH_ = 1;
+    float pixelScale_ = 1.f;
+    render::Viewport picture_;
+    bool leftDown_ = false, rightDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = kFirstTouchFinger;
+    std::string captureError_;
+    Clock::time_point firstFrame_;
+};
+
+} // namespace
+
+bool WantsWindow(const Options& options) {
+    if (options.headless) return false;
+    if (options.windowed || !options.screenshotPath.empty()) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int RunWindowed(GameSession& session, const Options& options, std::chrono::steady_clock::time_point started) {
+    Window window(session, options);
+    window.started = started;
+    std::string error;
+    if (!window.Open(error)) {
+        std::fprintf(stderr, "talent-studio: %s\n", error.c_str());
+        session.Quit();  // saves what was loaded, unchanged
+        return 3;
+    }
+    return window.Run();
+}
+
+} // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+#include <chrono>
+
+#include "app/GameSession.h"
+
+namespace app {
+
+// Whether this run should open a window: asked for by --windowed or --screenshot, or a display is there.
+bool WantsWindow(const Options& options);
+
+// Plays the game in an SDL window with an OpenGL 3.3 core picture, letter-boxed to 9:16 and resizable
+// (F11: full screen). Losing focus or being minimised pauses (the game saves), coming back resumes,
+// closing quits. Gives the process exit code.
+// `started`: when the process began, for --report's time to the first frame.
+int RunWindowed(GameSession& session, const Options& options, std::chrono::steady_clock::time_point started);
+
+} // namespace app

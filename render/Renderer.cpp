@@ -1,0 +1,287 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/core/Scene.h"
+#include "render/scene/FrameBatch.h"
+#include "render/scene/SceneCollector.h"
+#include "render/scene/Shaders.h"
+#ifdef TS_HAVE_UI_RENDERER
+#include "render/ui/UiRenderer.h"
+#endif
+
+namespace render {
+
+namespace {
+
+constexpr glm::vec3 kBarColor{0.08f, 0.07f, 0.10f};
+const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+};
+
+glm::mat4 FallbackView() {
+    // No camera in the scene: look at the origin from above and behind, as the studio's camera does.
+    return glm::lookAt(glm::vec3(0.f, 14.f, -14.f), glm::vec3(0.f), glm::vec3(0.f, 1.f, 0.f)) *
+           glm::scale(glm::mat4(1.f), glm::vec3(-1.f, 1.f, 1.f));
+}
+
+} // namespace
+
+Viewport LetterBox(int windowWidth, int windowHeight, int aspectW, int aspectH) {
+    windowWidth = std::max(windowWidth, 1);
+    windowHeight = std::max(windowHeight, 1);
+    Viewport v;
+    if (static_cast<long>(windowWidth) * aspectH > static_cast<long>(windowHeight) * aspectW) {
+        v.height = windowHeight;
+        v.width = std::max(1, static_cast<int>(static_cast<long>(windowHeight) * aspectW / aspectH));
+    } else {
+        v.width = windowWidth;
+        v.height = std::max(1, static_cast<int>(static_cast<long>(windowWidth) * aspectH / aspectW));
+    }
+    v.x = (windowWidth - v.width) / 2;
+    v.y = (windowHeight - v.height) / 2;
+    return v;
+}
+
+struct Renderer::Impl {
+    std::string dataDir;
+    std::array<GpuMesh, kMeshKindCount> meshes;
+    GLuint instanceVbo = 0;
+    GLuint backgroundVao = 0;
+    GLuint pictureVao = 0;  // the quad without per-instance data
+    Program lit, shadow, billboard, background;
+    SceneCollector collector;
+    FrameBatch batch;
+    FrameStats stats;
+    std::map<std::string, GLuint, std::less<>> textures;  // 0: the picture could not be read
+#ifdef TS_HAVE_UI_RENDERER
+    UiRenderer ui;
+    bool uiReady = false;
+#endif
+
+    ~Impl() {
+        for (auto& m : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        glDeleteBuffers(1, &instanceVbo);
+        glDeleteVertexArrays(1, &backgroundVao);
+        glDeleteVertexArrays(1, &pictureVao);
+        for (auto& [name, tex] : textures)
+            if (tex) glDeleteTextures(1, &tex);
+    }
+
+    void Upload(MeshKind kind) {
+        const MeshData data = BuildMesh(kind);
+        GpuMesh& m = meshes[static_cast<int>(kind)];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &m.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.count = static_cast<GLsizei>(data.indices.size());
+        // Per instance: the model matrix in four columns, then the colour.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (int i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(2 + i);
+            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(SolidInstance),
+                                  reinterpret_cast<void*>(static_cast<std::size_t>(i) * sizeof(glm::vec4)));
+            glVertexAttribDivisor(2 + i, 1);
+        }
+        glBindVertexArray(0);
+    }
+
+    void DrawInstances(MeshKind kind, const std::vector<SolidInstance>& instances) {
+        if (instances.empty()) return;
+        const GpuMesh& m = meshes[static_cast<int>(kind)];
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(SolidInstance)),
+                     instances.data(), GL_STREAM_DRAW);
+        glBindVertexArray(m.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+        ++stats.drawCalls;
+    }
+
+    GLuint Texture(const engine::Scene& scene, const std::string& sprite) {
+        if (auto it = textures.find(sprite); it != textures.end()) return it->second;
+        GLuint tex = 0;
+        const std::string file = scene.GetHost().sprites.FileOf(sprite);
+        int w = 0, h = 0, n = 0;
+        if (unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 4)) {
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            stbi_image_free(pixels);
+        }
+        textures.emplace(sprite, tex);
+        return tex;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+const FrameStats& Renderer::Stats() const { return impl_->stats; }
+
+bool Renderer::Init(const std::string& dataDir, std::string& error) {
+    Impl& r = *impl_;
+    r.dataDir = dataDir;
+    if (!BuildPrograms(r.lit, r.shadow, r.billboard, r.background, error)) return false;
+    glGenBuffers(1, &r.instanceVbo);
+    for (int k = 0; k < kMeshKindCount; ++k) r.Upload(static_cast<MeshKind>(k));
+    glGenVertexArrays(1, &r.backgroundVao);
+    const GpuMesh& quad = r.meshes[static_cast<int>(MeshKind::Quad)];
+    glGenVertexArrays(1, &r.pictureVao);
+    glBindVertexArray(r.pictureVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quad.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.ebo);
+    glBindVertexArray(0);
+#ifdef TS_HAVE_UI_RENDERER
+    std::string uiError;
+    r.uiReady = r.ui.Init(dataDir, uiError);
+    if (!r.uiReady) {
+        error = "the interface cannot be drawn: " + uiError;
+        return false;
+    }
+#endif
+    return true;
+}
+
+void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeight, Viewport picture,
+                    const std::string& language) {
+    Impl& r = *impl_;
+    r.stats = {};
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(picture.x, picture.y, picture.width, picture.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(picture.x, picture.y, picture.width, picture.height);
+
+    // Background: a soft studio-light gradient behind everything.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(r.background.id);
+    glBindVertexArray(r.backgroundVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+    const engine::Camera* camera = engine::Camera::Main(scene);
+    const glm::mat4 view = camera ? camera->ViewMatrix() : FallbackView();
+    const glm::mat4 projection =
+        camera ? camera->ProjectionMatrix(aspect) : glm::perspective(glm::radians(50.f), aspect, 0.3f, 500.f);
+    const glm::mat4 viewProj = projection * view;
+    const glm::mat4 cameraToWorld = glm::inverse(view);
+    const glm::vec3 cameraPos = glm::vec3(cameraToWorld[3]);
+    const glm::vec3 cameraRight = glm::normalize(glm::vec3(cameraToWorld[0]));
+    const glm::vec3 cameraUp = glm::normalize(glm::vec3(cameraToWorld[1]));
+
+    r.batch.Clear();
+    r.collector.Collect(scene, {scene.GetHost().time.time, cameraPos}, r.batch);
+
+    // Solids.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // the camera mirrors z, and quads are seen from both sides
+    glDisable(GL_BLEND);
+    glUseProgram(r.lit.id);
+    glUniformMatrix4fv(r.lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(r.lit.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform3fv(r.lit.Uniform("uSunDir"), 1, glm::value_ptr(kSunDirection));
+    for (int k = 0; k < kMeshKindCount; ++k) r.DrawInstances(static_cast<MeshKind>(k), r.batch.opaque[k]);
+
+    // Soft shadows lie on what is drawn already: no depth writes, pulled towards the camera.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.f, -4.f);
+    if (!r.batch.shadows.empty()) {
+        std::vector<SolidInstance> blobs;
+        blobs.reserve(r.batch.shadows.size());
+        for (const auto& s : r.batch.shadows) blobs.push_back({s.model, glm::vec4(0.f, 0.f, 0.f, s.strength)});
+        glUseProgram(r.shadow.id);
+        glUniformMatrix4fv(r.shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        r.DrawInstances(MeshKind::Quad, blobs);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // See-through solids (effects, glass) after the opaque ones.
+    glUseProgram(r.lit.id);
+    for (int k = 0; k < kMeshKindCount; ++k) r.DrawInstances(static_cast<MeshKind>(k), r.batch.transparent[k]);
+
+    // Pictures in the world: the emoji bubbles.
+    if (!r.batch.billboards.empty()) {
+        glUseProgram(r.billboard.id);
+        glUniformMatrix4fv(r.billboard.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(r.billboard.Uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(r.pictureVao);
+        glDisable(GL_DEPTH_TEST);
+        for (const auto& b : r.batch.billboards) {
+            const glm::vec3 right = b.faceCamera ? cameraRight : glm::vec3(b.orientation[0]);
+            const glm::vec3 up = b.faceCamera ? cameraUp : glm::vec3(b.orientation[1]);
+            const GLuint tex = r.Texture(scene, b.sprite);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform3fv(r.billboard.Uniform("uCenter"), 1, glm::value_ptr(b.center));
+            glUniform3fv(r.billboard.Uniform("uRight"), 1, glm::value_ptr(right * b.size.x));
+            glUniform3fv(r.billboard.Uniform("uUp"), 1, glm::value_ptr(up * b.size.y));
+            glUniform4fv(r.billboard.Uniform("uColor"), 1, glm::value_ptr(b.color));
+            glUniform1i(r.billboard.Uniform("uHasTexture"), tex != 0);
+            unsigned h = 2166136261u;
+            for (char c : b.sprite) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+            glUniform1f(r.billboard.Uniform("uFace"), static_cast<float>(h % 5u));
+            glDrawElements(GL_TRIANGLES, r.meshes[static_cast<int>(MeshKind::Quad)].count, GL_UNSIGNED_INT, nullptr);
+            ++r.stats.drawCalls;
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    r.stats.solids = r.batch.SolidCount();
+    r.stats.shadows = r.batch.shadows.size();
+    r.stats.pictures = r.batch.billboards.size();
+
+    glDisable(GL_DEPTH_TEST);
+#ifdef TS_HAVE_UI_RENDERER
+    if (r.uiReady) r.ui.Draw(scene, picture.x, picture.y, picture.width, picture.height, language);
+#else
+    (void)language;  // UiRenderer::Draw(scene, picture..., language) goes here once the interface is drawn
+#endif
+    glDisable(GL_SCISSOR_TEST);
+}
+
+} // namespace render

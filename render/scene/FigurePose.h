@@ -1,0 +1,41 @@
+#pragma once
+// A person's pose, worked out from its animation state and the time since the state began: the game
+// names the states, the figure moves by hand-written curves (no skeletal clips ship with the game).
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+namespace render {
+
+// What a state name asks the body to do.
+enum class Motion { Idle, Walk, Run, Dance, Sing, Sit, Visitor, Lift, Lie, Phone, Talk, Cheer, Sad };
+
+// Angles in radians; "forward" angles swing a limb towards the figure's face.
+struct LimbPose {
+    float forward = 0.f;  // at the shoulder or hip
+    float out = 0.f;      // away from the body's side
+    float bend = 0.f;     // at the elbow (forward) or knee (backward)
+};
+
+struct FigurePose {
+    glm::vec3 offset{0.f};  // of the whole body, in the figure's own axes
+    float yaw = 0.f;        // turn about the vertical
+    float lean = 0.f;       // forward tilt of the body
+    float roll = 0.f;       // sideways sway of the body
+    float bodyPitch = 0.f;  // whole body tipped back (lying down)
+    float headNod = 0.f;
+    float headTilt = 0.f;
+    LimbPose leftArm, rightArm, leftLeg, rightLeg;
+};
+
+struct MotionChoice {
+    Motion motion = Motion::Idle;
+    int variant = 0;  // which dance, for dances
+};
+
+// `walking` is the controller's "IsWalk": it wins over any state but the ones worked in place.
+MotionChoice ChooseMotion(std::string_view state, bool walking);
+// `t`: seconds since the state began; `seed` staggers people doing the same thing.
+FigurePose PoseFor(MotionChoice choice, float t, float seed);
+
+} // namespace render

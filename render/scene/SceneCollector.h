@@ -1,0 +1,48 @@
+#pragma once
+// Walks the scene once a frame and fills the frame's batch: every visible shape, people as posed figures
+// (the object tagged "Human", or any other figure with an animation controller), doors sliding open,
+// locks over room covers, effects bursting while they are shown, and pictures.
+#include <map>
+
+#include <glm/vec3.hpp>
+
+#include "render/scene/FrameBatch.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+} // namespace engine
+
+namespace render {
+
+class SceneCollector {
+public:
+    struct View {
+        double time = 0.0;           // scaled seconds, as the animation controller counts
+        glm::vec3 cameraPosition{0.f};
+    };
+
+    void Collect(const engine::Scene& scene, const View& view, FrameBatch& out);
+
+private:
+    void Walk(const engine::GameObject& object, const glm::mat4& parent, FrameBatch& out);
+    void AddShapes(const engine::GameObject& object, const glm::mat4& world, FrameBatch& out, float scale = 1.f);
+    void AddFigure(const engine::GameObject& root, const glm::mat4& world, FrameBatch& out);
+    void AddLock(const engine::GameObject& cover, const glm::mat4& world, FrameBatch& out);
+    void AddEffect(const engine::GameObject& fx, const glm::mat4& world, FrameBatch& out);
+    float ShownFor(const engine::GameObject& object);
+
+    View view_;
+    // When each effect was last seen appearing; effects hide themselves, so a gap restarts the burst.
+    struct Seen {
+        double since = 0.0;
+        long frame = 0;
+    };
+    std::map<int, Seen> shown_;
+    long frame_ = 0;
+};
+
+// The local matrix of a transform: translate, rotate, scale.
+glm::mat4 LocalMatrix(const engine::GameObject& object);
+
+} // namespace render
