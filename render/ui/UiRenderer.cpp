@@ -41,6 +41,10 @@ constexpr float kPressedShade = 0.82f;
 constexpr float kDisabledShade = 0.7f;
 constexpr float kLipShade = 0.62f;
 constexpr int kAtlasSize = 2048;
+// Light text gets a soft drop shadow, so it reads on coloured buttons and over the studio.
+constexpr float kShadowOffset = 2.5f;  // canvas units, down
+constexpr float kShadowAlpha = 0.28f;
+constexpr float kLightText = 0.75f;    // luminance from which a label is light
 
 struct SpriteTexture {
     unsigned texture = 0;
@@ -341,18 +345,25 @@ void UiRenderer::Impl::DrawLabel(const std::string& text, const std::string& fon
     const TextBlock block = LayOutText(text, fonts.Chain(font, language), style, rect.min, rect.max, atlas);
     if (block.atlasFull) atlasFull = true;
     const float inv = 1.f / static_cast<float>(atlas.Size());
-    for (const PlacedGlyph& g : block.glyphs) {
-        Quad q;
-        q.corners = Corners(g.min, g.max);
-        // The atlas's rows run down from its first row; the quad's bottom takes the glyph's last row.
-        q.uvMin = glm::vec2(static_cast<float>(g.atlasX), static_cast<float>(g.atlasY + g.atlasH)) * inv;
-        q.uvMax = glm::vec2(static_cast<float>(g.atlasX + g.atlasW), static_cast<float>(g.atlasY)) * inv;
-        q.color = color;
-        q.mode = QuadMode::Glyph;
-        q.texture = atlasTexture;
-        q.size = g.max - g.min;
-        Emit(q, turns);
-    }
+    const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+    const bool shadowed = luminance >= kLightText;
+    const glm::vec2 shadowShift(0.f, -std::max(1.f, std::round(kShadowOffset * std::abs(place.scale.y))));
+    const auto emit = [&](glm::vec2 shift, glm::vec4 tint) {
+        for (const PlacedGlyph& g : block.glyphs) {
+            Quad q;
+            q.corners = Corners(g.min + shift, g.max + shift);
+            // The atlas's rows run down from its first row; the quad's bottom takes the glyph's last row.
+            q.uvMin = glm::vec2(static_cast<float>(g.atlasX), static_cast<float>(g.atlasY + g.atlasH)) * inv;
+            q.uvMax = glm::vec2(static_cast<float>(g.atlasX + g.atlasW), static_cast<float>(g.atlasY)) * inv;
+            q.color = tint;
+            q.mode = QuadMode::Glyph;
+            q.texture = atlasTexture;
+            q.size = g.max - g.min;
+            Emit(q, turns);
+        }
+    };
+    if (shadowed) emit(shadowShift, glm::vec4(0.1f, 0.05f, 0.2f, kShadowAlpha * color.a));
+    emit(glm::vec2(0.f), color);
 }
 
 void UiRenderer::Impl::DrawObject(const engine::Scene& scene, const engine::GameObject& o) {
