@@ -15,6 +15,10 @@ constexpr double kRefreshSeconds = 1.0;
 constexpr double kLowestShown = 1.0;
 } // namespace
 
+void ConcertController::DescribeFields(engine::Fields<ConcertController>& f) {
+    AddLabel(f, "ProgressForReadyLabel", &ConcertController::ProgressForReadyLabel);
+}
+
 void ConcertController::Awake() {
     Instance = this;
     StartRoutine(UpdateUI());
@@ -42,6 +46,7 @@ void ConcertController::Refresh() {
         static_cast<double>(equipmentHalf) + audience / static_cast<double>(CountAudienceForReady) * 0.5 * 100.0;
     Log(engine::FormatGeneral(readiness, host().culture));
     ProgressForReadyLabelText = ReadinessText(readiness);
+    ProgressForReadyLabel.Set(ProgressForReadyLabelText);
 }
 
 std::string ConcertController::ReadinessText(double _readiness) {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+#include "game/ui/TextLabel.h"
 
 namespace game {
 
@@ -11,8 +13,9 @@ class ConcertController : public engine::Component {
 public:
     static inline ConcertController* Instance = nullptr;
 
-    // NOTE: a plain text until the interface has labels; it stands for ProgressForReadyLabel.
+    // The readiness as text, for the dump, and the designer's label that shows it (may be left out).
     std::string ProgressForReadyLabelText;
+    TextLabel ProgressForReadyLabel;
     float CountAllWorkPlace = 0;
     // Counted by the equipment as it is bought or restored as bought; never computed here.
     float CountWorkPlacePurchasing = 0;
@@ -21,6 +24,8 @@ public:
     void Refresh();
     // The label's text for a readiness in percent.
     static std::string ReadinessText(double _readiness);
+
+    static void DescribeFields(engine::Fields<ConcertController>& f);
 
     void Awake() override;
     void OnDestroy() override;

@@ -31,11 +31,14 @@ void ScheduleDayController::DescribeFields(engine::Fields<ScheduleDayController>
     f.Custom("AllDayTaskForGym", TaskListField(&ScheduleDayController::AllDayTaskForGym))
         .Custom("AllDayTaskForGymAndDanceroom", TaskListField(&ScheduleDayController::AllDayTaskForGymAndDanceroom))
         .Custom("AllDayTask", TaskListField(&ScheduleDayController::AllDayTask));
+    AddLabel(f, "NameTaskLabel", &ScheduleDayController::NameTaskLabel);
+    AddLabel(f, "TimerLabel", &ScheduleDayController::TimerLabel);
 }
 
 void ScheduleDayController::Awake() {
     Instance = this;
     NameTaskLabelText = kStartDayText;
+    NameTaskLabel.Set(NameTaskLabelText);
 }
 
 void ScheduleDayController::OnDestroy() {
@@ -62,6 +65,7 @@ void ScheduleDayController::Update() {
     if (CurrentIdDayTask >= 0)
         TimerLabelText = engine::FormatGeneral(std::floor(TimeForTask - CurrentTime), host().culture,
                                                engine::kFloatGeneralDigits);
+    TimerLabel.Set(TimerLabelText);
     if (CurrentTime > TimeForTask) {
         if (CurrentIdDayTask <= 0) CurrentIdDayTask = 1;
         RewardEndedTask();
@@ -153,6 +157,7 @@ void ScheduleDayController::DistributorTask() {
 
     Task& task = CurrentTaskOf(*plan);
     NameTaskLabelText = task.TaskName;
+    NameTaskLabel.Set(NameTaskLabelText);
     if (task.AllGroupHuman.empty()) {
         Log("Task " + std::to_string(CurrentIdDayTask) + " \"" + task.TaskName + "\" has no groups: nobody is sent");
         return;

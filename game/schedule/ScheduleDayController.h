@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
 #include "game/schedule/Task.h"
+#include "game/ui/TextLabel.h"
 
 namespace game {
 
@@ -25,9 +26,12 @@ public:
     std::vector<Human*> AllAvailableHuman;
     int CurrentIdDayTask = 0;  // 1-based within the plan in use; 0 before the first task change
 
-    // NOTE: plain texts until the interface has labels; they stand for NameTaskLabel and TimerLabel.
+    // The task's name and the seconds left, kept as texts for the dump and shown on the designer's labels
+    // when the scene gives them.
     std::string NameTaskLabelText;
     std::string TimerLabelText;
+    TextLabel NameTaskLabel;
+    TextLabel TimerLabel;
 
     static void DescribeFields(engine::Fields<ScheduleDayController>& f);
 

@@ -9,7 +9,8 @@ Each piece is a module beside this file:
 
 studio_world.objects() and studio_ui.objects() return lists of top-level scene objects; the canvas is the
 object named "Canvas" among studio_ui's. The other two give canvas_children(), appended to the canvas in the
-order above, so the tutorial is drawn over everything and catches taps first.
+order above, so the tutorial is drawn over everything and catches taps first. Any piece may also give
+templates() (the person, the indicator, a list entry): named objects without ids, built by code at run time.
 
   make_studio.py           writes the scene
   make_studio.py --check   exits 1 when the committed scene differs from what the pieces build
@@ -53,10 +54,21 @@ def build():
             if piece and canvas is not None:
                 canvas.setdefault("children", []).extend(piece.canvas_children())
         objects += ui_objects
+    templates = []
+    for name in ("studio_world", "studio_ui", "studio_ads_ui", "studio_tutorial_ui"):
+        piece = optional(name)
+        if piece and hasattr(piece, "templates"):
+            templates += piece.templates()
+    names = [t.get("name") for t in templates]
+    for dup in sorted({n for n in names if names.count(n) > 1}):
+        raise SystemExit(f"make_studio: two templates are named {dup}")
     seen = {}
     for obj in objects:
         collect_ids(obj, seen, "")
-    return json.dumps({"objects": objects}, indent=2, ensure_ascii=False) + "\n"
+    scene = {"objects": objects}
+    if templates:
+        scene["templates"] = templates
+    return json.dumps(scene, indent=2, ensure_ascii=False) + "\n"
 
 
 def main():

@@ -1,6 +1,7 @@
 // The language chosen on the first start and kept, the dictionary, the fonts, and the label queue.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -230,6 +231,20 @@ TEST(LocalizationTable, HoldsEveryRoomAndEquipmentTextInAllNineColumns) {
         for (const char* part : {"_name", "_desc"}) keys.push_back(room + std::string(part));
     for (const auto& equipment : read("Rooms/Room_Equipment.json"))
         for (const char* part : {"_name", "_desc"}) keys.push_back(equipment.at("id").get<std::string>() + part);
+    for (int step = 1; step <= 13; ++step) keys.push_back("#tutor_step_V2_" + std::to_string(step));
+    // And every key the studio scene names: translated labels and the boosters' texts.
+    std::ifstream scene(std::string(TS_DATA_DIR) + "/Scenes/Studio.json");
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& _object) {
+        for (const auto& c : _object.value("components", nlohmann::json::array())) {
+            if (c.value("type", "") == "TranslateMe") keys.push_back(c.at("_key"));
+            if (c.value("type", "") == "Booster")
+                for (const char* field : {"NameLabel", "DescLabel"}) keys.push_back(c.at(field));
+        }
+        for (const auto& child : _object.value("children", nlohmann::json::array())) walk(child);
+    };
+    const auto studio = nlohmann::json::parse(scene);
+    for (const auto& o : studio.at("objects")) walk(o);
+    for (const auto& t : studio.value("templates", nlohmann::json::array())) walk(t);
 
     for (const auto& key : keys) {
         const auto row = rows.find(key);

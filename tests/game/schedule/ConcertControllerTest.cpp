@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Equipment.h"
 #include "game/schedule/ConcertController.h"
@@ -62,6 +63,20 @@ TEST_F(Concert, TheLabelRefreshesEverySecondFromCreation) {
     game::GameController::Instance->CurrentCountAudience = 50000;
     Seconds(1);
     EXPECT_EQ(concert->ProgressForReadyLabelText, "38%");  // 12.5 + 25
+}
+
+// The scene's label shows what the dump reads.
+class ConcertLabel : public test::GameFixture {};
+
+TEST_F(ConcertLabel, ShowsTheReadinessOnTheDesignersLabel) {
+    LoadScene(R"({"objects": [{"id": 1, "name": "Studio", "components": [{"type": "EquipmentController"},
+        {"type": "ConcertController", "ProgressForReadyLabel": "@Canvas/Concert"}, {"type": "GameController"}]},
+      {"id": 2, "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"id": 3, "name": "Concert", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "..."}]}]}]})");
+    game::GameController::Instance->CurrentCountAudience = 50000;
+    Seconds(1.1);
+    EXPECT_EQ(host->scene.Find("Canvas/Concert")->GetComponent<engine::Text>()->text, "25%");
+    EXPECT_EQ(ConcertController::Instance->ProgressForReadyLabelText, "25%");
 }
 
 } // namespace

@@ -1,0 +1,262 @@
+"""The studio's interface: the canvas with the top panel, the concert and day labels, the room window and
+its list entry, the buy-room window and the cheat panel; and beside the canvas the window registry, the
+sounds, the progress circles and the languages.
+
+Ids 10000-19999 stay put once given: saves and other pieces refer to objects by path, reviews by id.
+Paths other pieces point at (keep them when moving things):
+  @Canvas/Indicators                     parent of the progress circles
+  @Canvas/TopPanel/Money, /Audience      the balances (the tutorial's hand spot is @Canvas/TopPanel/HandSpot)
+  @Canvas/Day/Task, @Canvas/Day/Timer    the day schedule's task name and seconds left
+  @Canvas/Concert/Value                  concert readiness
+  @Canvas/RoomWindow                     the room window; /Money and /Audience are the revenue texts,
+                                         /Equipment/Buy the buy and upgrade button
+  @Canvas/BuyRoomWindow/Buy, /Close      the buy-room window's buttons
+  @Windows                               WindowsController (its WindowBooster points at the booster window)
+
+The canvas is 1080 x 1920 reference units, y up from the bottom edge. Sprites are data/Sprites/UI/*.png,
+drawn by tools/make_sprites.py.
+"""
+
+INK = "#3B2F4A"        # text on light panels
+PAPER = "#FFFFFF"      # text on coloured buttons
+GOLD = "#F2B632"
+
+
+def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(at)}
+
+
+def stretch():
+    return rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))
+
+
+def image(sprite="", color=None, hit=True, **extra):
+    c = {"type": "Image", "sprite": sprite}
+    if color:
+        c["color"] = color
+    if not hit:
+        c["raycastTarget"] = False
+    c.update(extra)
+    return c
+
+
+def text(size, color=INK, align="MiddleCenter", value=""):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
+            "raycastTarget": False}
+
+
+def translated(key, fmt=None):
+    c = {"type": "TranslateMe", "_key": key}
+    if fmt:
+        c["_format"] = fmt
+    return c
+
+
+def obj(oid, name, components, children=(), active=True):
+    o = {"id": oid, "name": name, "components": list(components)}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def label(oid, name, box, at, font=40, color=INK, align="MiddleCenter", key=None, fmt=None, value="",
+          anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    comps = [rect(box, at, anchor=anchor, pivot=pivot), text(font, color, align, value)]
+    if key:
+        comps.append(translated(key, fmt))
+    return obj(oid, name, comps)
+
+
+def button(oid, name, box, at, sprite, call, children=(), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return obj(oid, name, [rect(box, at, anchor=anchor, pivot=pivot), image(sprite),
+                           {"type": "Button", "onClick": call}], children)
+
+
+def icon(oid, name, sprite, box, at, anchor=(0.5, 0.5)):
+    return obj(oid, name, [rect(box, at, anchor=anchor), image(sprite, hit=False, preserveAspect=True)])
+
+
+def top_panel():
+    def balance(oid, name, sprite, x):
+        return obj(oid, name, [rect((380, 110), (x, -10), anchor=(0, 0.5), pivot=(0, 0.5)), image("UI/Pill", hit=False)], [
+            icon(oid + 1, "Icon", sprite, (90, 90), (55, 0), anchor=(0, 0.5)),
+            label(oid + 2, "Value", (260, 90), (-20, 0), font=52, align="MiddleRight",
+                  anchor=(1, 0.5), pivot=(1, 0.5), value="0"),
+        ])
+
+    return obj(10100, "TopPanel", [
+        rect((0, 190), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)),
+        image("UI/TopPanel"),
+        {"type": "TopPanelController", "MoneyLabel": "@Canvas/TopPanel/Money/Value",
+         "AudienceLabel": "@Canvas/TopPanel/Audience/Value"},
+    ], [
+        balance(10110, "Money", "UI/Coin", 30),
+        balance(10120, "Audience", "UI/Audience", 440),
+        # The hidden button: five quick taps on the studio's star open the cheat panel.
+        button(10130, "CheatButton", (150, 150), (-30, -10), "UI/Star", "@Canvas/Cheat#CheatPanel.AddButtonClick",
+               anchor=(1, 0.5), pivot=(1, 0.5)),
+        obj(10140, "HandSpot", [rect((10, 10), (220, -60), anchor=(0, 0.5))]),
+    ])
+
+
+def day_and_concert():
+    day = obj(10200, "Day", [rect((520, 120), (30, -210), anchor=(0, 1), pivot=(0, 1)), image("UI/Pill", hit=False)], [
+        icon(10203, "Clock", "UI/Clock", (80, 80), (55, 0), anchor=(0, 0.5)),
+        label(10201, "Task", (300, 60), (110, 22), font=38, align="MiddleLeft", anchor=(0, 0.5), pivot=(0, 0.5)),
+        label(10202, "Timer", (300, 50), (110, -28), font=34, align="MiddleLeft", anchor=(0, 0.5),
+              pivot=(0, 0.5)),
+    ])
+    concert = obj(10210, "Concert", [rect((440, 120), (-30, -210), anchor=(1, 1), pivot=(1, 1)),
+                                     image("UI/Pill", hit=False)], [
+        icon(10213, "Icon", "UI/Note", (80, 80), (55, 0), anchor=(0, 0.5)),
+        label(10211, "Title", (320, 50), (105, 25), font=30, align="MiddleLeft", anchor=(0, 0.5),
+              pivot=(0, 0.5), key="Concert"),
+        label(10212, "Value", (320, 60), (105, -25), font=44, align="MiddleLeft", anchor=(0, 0.5),
+              pivot=(0, 0.5), value="1%"),
+    ])
+    return [day, concert]
+
+
+def room_window():
+    W = "@Canvas/RoomWindow"
+    top = dict(anchor=(0.5, 1), pivot=(0.5, 1))
+    stats_y = -250
+    stats = [
+        label(10405, "LevelTitle", (220, 50), (-380, stats_y + 30), font=30, key="Level", **top),
+        label(10403, "Level", (220, 70), (-380, stats_y - 25), font=56, **top),
+        icon(10406, "MoneyIcon", "UI/Coin", (70, 70), (-200, stats_y - 10), anchor=(0.5, 1)),
+        label(10407, "RevenueTitle", (400, 50), (-20, stats_y + 30), font=30, key="Revenue", **top),
+        label(10404, "Money", (200, 60), (-60, stats_y - 25), font=44, align="MiddleLeft", **top),
+        icon(10408, "AudienceIcon", "UI/Audience", (70, 70), (60, stats_y - 10), anchor=(0.5, 1)),
+        label(10409, "Audience", (200, 60), (200, stats_y - 25), font=44, align="MiddleLeft", **top),
+        button(10420, "Upgrade", (260, 140), (-30, stats_y + 20), "UI/ButtonGreen", W + "#WindowRoom.Upgrade", [
+            label(10421, "Title", (240, 50), (0, 30), font=34, color=PAPER, key="Upgrade"),
+            icon(10423, "Coin", "UI/Coin", (44, 44), (-80, -28)),
+            label(10422, "Price", (180, 50), (20, -28), font=36, color=PAPER),
+        ], anchor=(1, 1), pivot=(1, 1)),
+    ]
+    equipment = obj(10440, "Equipment", [rect((1020, 470), (0, -690), **top), image("UI/Panel", hit=False)], [
+        icon(10441, "Icon", "", (200, 200), (150, -20), anchor=(0, 0.5)),
+        label(10442, "Name", (660, 70), (300, -30), font=46, align="MiddleLeft", anchor=(0, 1), pivot=(0, 1)),
+        label(10443, "Description", (660, 150), (300, -105), font=30, align="UpperLeft", anchor=(0, 1),
+              pivot=(0, 1)),
+        label(10444, "LevelTitle", (200, 50), (60, 105), font=30, align="MiddleLeft", key="Level",
+              anchor=(0, 0), pivot=(0, 0)),
+        label(10445, "Level", (120, 50), (250, 105), font=40, align="MiddleLeft", anchor=(0, 0),
+              pivot=(0, 0)),
+        icon(10447, "PriceIcon", "UI/Coin", (60, 60), (90, 65), anchor=(0, 0)),
+        label(10446, "Price", (220, 60), (130, 40), font=44, align="MiddleLeft", anchor=(0, 0),
+              pivot=(0, 0)),
+        button(10448, "Buy", (360, 140), (-40, 40), "UI/ButtonGreen", W + "#WindowRoom.EquipmentClick", [
+            label(10449, "Label", (340, 100), (0, 0), font=46, color=PAPER),
+        ], anchor=(1, 0), pivot=(1, 0)),
+    ])
+    return obj(10400, "RoomWindow", [
+        # Slides between a top edge of -60 (out of view below) and 1195.82.
+        rect((1080, 1180), (0, -60), anchor=(0.5, 0), pivot=(0.5, 1)),
+        image("UI/Window"),
+        {"type": "WindowRoom", "_RT": W, "NameRoomLabel": W + "/Name", "DescriptionLabel": W + "/Description",
+         "MoneyLabel": W + "/Money", "AudienceLabel": W + "/Audience", "LevelLabel": W + "/Level",
+         "UpgradePriceOnButtonLabel": W + "/Upgrade/Price", "PanelEquipment": W + "/List",
+         "TemplateEquipmentContainerUI": "EquipmentEntry", "NameEquipmentLabel": W + "/Equipment/Name",
+         "EquipmentDescriptionLabel": W + "/Equipment/Description", "EquipmentLevelLabel": W + "/Equipment/Level",
+         "EquipmentPriceLabel": W + "/Equipment/Price", "EquipmentButtonLabel": W + "/Equipment/Buy/Label",
+         "EquipmentIcon": W + "/Equipment/Icon", "CloseZone": "@Canvas/CloseZone"},
+    ], [
+        label(10401, "Name", (1000, 80), (0, -30), font=60, **top),
+        label(10402, "Description", (1000, 110), (0, -110), font=32, **top),
+        *stats,
+        obj(10430, "List", [rect((1020, 240), (0, -420), **top), image("UI/ListBack", hit=False),
+                            {"type": "HorizontalLayoutGroup", "spacing": 16, "paddingLeft": 20}]),
+        equipment,
+    ])
+
+
+def buy_room_window():
+    W = "@Canvas/BuyRoomWindow"
+    return obj(10500, "BuyRoomWindow", [
+        # Its centre slides between -2000 and 0.
+        rect((900, 620), (0, -2000)),
+        image("UI/Window"),
+        {"type": "WindowBuyRoom", "_RT": W, "ButtonLabel": W + "/Buy/Label", "DescriptionLabel": W + "/Description"},
+    ], [
+        icon(10506, "Lock", "UI/Lock", (150, 150), (0, 150)),
+        label(10501, "Description", (820, 110), (0, 20), font=50),
+        button(10502, "Buy", (600, 150), (0, -170), "UI/ButtonGreen", W + "#WindowBuyRoom.BuyRoom", [
+            label(10504, "Label", (560, 110), (0, 0), font=46, color=PAPER),
+        ]),
+        button(10505, "Close", (110, 110), (-20, -20), "UI/Close", W + "#WindowBuyRoom.CloseWindow",
+               anchor=(1, 1), pivot=(1, 1)),
+    ])
+
+
+def cheat_panel():
+    C = "@Canvas/Cheat#CheatPanel."
+    return obj(10600, "Cheat", [stretch(), {"type": "CheatPanel", "CheatPanelObject": "@Canvas/Cheat/Panel"}], [
+        obj(10601, "Panel", [rect((760, 720), (0, 100)), image("UI/Window")], [
+            label(10602, "Title", (700, 90), (0, 260), font=54, key="CheatTitle"),
+            button(10603, "AddMoney", (600, 140), (0, 100), "UI/ButtonGreen", C + "AddMoney", [
+                label(10604, "Label", (560, 100), (0, 0), font=40, color=PAPER, key="CheatAddMoney")]),
+            button(10605, "AddAudience", (600, 140), (0, -70), "UI/ButtonBlue", C + "AddAudience", [
+                label(10606, "Label", (560, 100), (0, 0), font=40, color=PAPER, key="CheatAddAudience")]),
+            button(10607, "Close", (400, 120), (0, -240), "UI/ButtonRed", C + "Close", [
+                label(10608, "Label", (360, 90), (0, 0), font=40, color=PAPER, key="Close")]),
+        ]),
+    ])
+
+
+def canvas():
+    return obj(10000, "Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}], [
+        obj(10010, "Indicators", [stretch()]),
+        top_panel(),
+        *day_and_concert(),
+        # Behind the room window: a tap beside the window closes it.
+        obj(10300, "CloseZone", [stretch(), image("", color="#00000066"),
+                                 {"type": "Button", "onClick": "@Canvas/RoomWindow#WindowRoom.CloseWindow"}]),
+        room_window(),
+        buy_room_window(),
+        cheat_panel(),
+    ])
+
+
+def objects():
+    return [
+        canvas(),
+        obj(10900, "Windows", [{"type": "WindowsController", "RoomWindow": "@Canvas/RoomWindow",
+                                "BuyRoomWindow": "@Canvas/BuyRoomWindow"}]),
+        obj(10910, "Sounds", [{"type": "SoundController", "_reward": "Reward", "_windowOpen": "WindowOpen",
+                               "_buy": "Buy", "_boosterShow": "BoosterShow", "_uiClick": "UiClick"}]),
+        obj(10920, "ProgressCircles", [{"type": "IndicatorsController", "CircleIndicatorTemplate": "CircleIndicator",
+                                        "IndicatorContainer": "@Canvas/Indicators"}]),
+        obj(10930, "Languages", [{"type": "LocalizationController"}]),
+    ]
+
+
+def templates():
+    E = "@EquipmentEntry"
+    entry = {"name": "EquipmentEntry", "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 200]},
+        image("UI/Entry"),
+        {"type": "Button", "onClick": E + "#EquipmentContainerUI.ClickMe"},
+        {"type": "EquipmentContainerUI", "Icon": E + "/Icon", "Bacground": E, "IconBuy": E + "/Buy",
+         "IconUpgrade": E + "/Upgrade", "EquipmentContainerBG_Selected": GOLD,
+         "EquipmentContainerBG_NotSelect": "#FFFFFF", "EquipmentContainerBG_NotBuyed": "#9A93A6",
+         "EquipmentContainerIcon_Selected": "#FFFFFF", "EquipmentContainerIcon_NotSelect": "#D9D4E0"}],
+        "children": [
+            {"name": "Icon", "components": [rect((160, 160)), image("", hit=False, preserveAspect=True)]},
+            {"name": "Buy", "components": [rect((64, 64), (-8, -8), anchor=(1, 1), pivot=(1, 1)),
+                                           image("UI/MarkBuy", hit=False)]},
+            {"name": "Upgrade", "components": [rect((64, 64), (-8, -8), anchor=(1, 1), pivot=(1, 1)),
+                                               image("UI/MarkUpgrade", hit=False)]},
+        ]}
+    circle = {"name": "CircleIndicator", "components": [
+        {"type": "RectTransform", "sizeDelta": [90, 90]},
+        image("UI/CircleBack", hit=False),
+        {"type": "CircleIndicator", "IndicatorImage": "@CircleIndicator/Fill"}],
+        "children": [{"name": "Fill", "components": [
+            rect((76, 76)), image("UI/CircleFill", hit=False, imageType="Filled", fillMethod="Radial360",
+                                  fillOrigin=2, fillAmount=0)]}]}
+    return [entry, circle]
