@@ -257,15 +257,52 @@ def circle_fill():
 
 
 def hand():
-    # A pointing hand, finger up, its tip at the top middle.
-    p = Picture(128, 160)
+    # A pointing hand, finger up, its tip near the top left (the scene's pivot sits on the tip).
+    p = Picture(128, 128)
     skin, edge = hexrgba("#FFD9B8"), hexrgba("#8A5A3C")
-    shape = union(segment(54, 18, 54, 90, 13), rounded_box(28, 76, 104, 150, 24), segment(78, 74, 78, 100, 12),
-                  segment(96, 80, 96, 104, 11), segment(32, 96, 20, 70, 11))
+    shape = union(segment(30, 14, 30, 70, 12), rounded_box(16, 56, 96, 124, 24), segment(52, 58, 52, 80, 11),
+                  segment(72, 62, 72, 84, 11), segment(90, 68, 90, 90, 10), segment(20, 86, 14, 66, 9))
     p.paint(lambda x, y: shape(x, y) - 4, edge)
     p.paint(shape, skin)
-    p.paint(rounded_box(44, 10, 64, 26, 7), (1, 1, 1, 0.55))
+    p.paint(rounded_box(22, 6, 38, 20, 6), (1, 1, 1, 0.55))
     p.save("Hand")
+
+
+def concert():
+    # A stage microphone under a spotlight: the "show" emoji.
+    p = Picture(128, 128)
+    p.paint(polygon([(64, 4), (112, 124), (16, 124)]), (1.0, 0.95, 0.6, 0.35))
+    p.paint(segment(64, 60, 64, 112, 7), hexrgba("#3B2F4A"))
+    p.paint(rounded_box(44, 110, 84, 122, 6), hexrgba("#3B2F4A"))
+    p.paint(rounded_box(46, 16, 82, 66, 18), hexrgba("#5B4A78"))
+    p.paint(rounded_box(50, 20, 78, 62, 14), vertical(hexrgba("#C9C2D6"), hexrgba("#8E86A0"), 20, 62))
+    for y in (30, 40, 50):
+        p.paint(segment(54, y, 74, y, 1.5), hexrgba("#5B4A78", 0.7))
+    p.save("Concert")
+
+
+def guide():
+    # The studio's producer who walks the player through the first day: head and shoulders.
+    p = Picture(256, 360)
+    jacket, shirt = hexrgba("#7A5CC8"), hexrgba("#FFFFFF")
+    skin, hair, ink = hexrgba("#F7D6BF"), hexrgba("#3B2F4A"), hexrgba("#3B2F4A")
+    p.paint(rounded_box(20, 200, 236, 372, 90), jacket)
+    p.paint(polygon([(100, 200), (156, 200), (128, 290)]), shirt)
+    p.paint(polygon([(116, 226), (140, 226), (134, 300), (122, 300)]), hexrgba("#FF5C8A"))
+    p.paint(rounded_box(108, 170, 148, 215, 14), skin)
+    p.paint(circle(128, 118, 78), hair)
+    p.paint(rounded_box(64, 70, 192, 196, 58), skin)
+    p.paint(rounded_box(58, 40, 198, 100, 40), hair)
+    p.paint(circle(100, 132, 9), ink)
+    p.paint(circle(156, 132, 9), ink)
+    p.paint(circle(103, 129, 3), (1, 1, 1, 1))
+    p.paint(circle(159, 129, 3), (1, 1, 1, 1))
+    p.paint(circle(84, 160, 12), hexrgba("#FF9AA8", 0.6))
+    p.paint(circle(172, 160, 12), hexrgba("#FF9AA8", 0.6))
+    # A smile: the lower half of a ring.
+    smile = ring(128, 150, 24, 6)
+    p.paint(lambda x, y: smile(x, y) if y > 156 else 1.0, ink)
+    p.save("Guide")
 
 
 def bubble():
@@ -307,6 +344,8 @@ def main():
     circle_fill()
     hand()
     bubble()
+    concert()
+    guide()
 
 
 if __name__ == "__main__":
