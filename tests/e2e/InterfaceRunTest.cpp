@@ -125,7 +125,12 @@ protected:
 // point: the second entry of the list, 20 + 216 units from the list's left edge (30) and at the list's
 // middle height, 655.82 units up with the window open.
 TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) {
-    for (const auto& [size, entry] : {std::pair{"1080x1920", "366 656"}, std::pair{"540x960", "183 328"}}) {
+    struct Screen {
+        const char* size;
+        const char* entry;    // the spotlight's entry
+        const char* outside;  // above the open room window, on its close zone
+    };
+    for (const auto& [size, entry, outside] : {Screen{"1080x1920", "366 656", "540 1400"}, Screen{"540x960", "183 328", "270 700"}}) {
         SCOPED_TRACE(size);
         const std::string script = "5 key 2\n"                                    // 1000 + 10000 money
                                    "30 tap @Studio/Rooms/Casting\n"
@@ -133,7 +138,8 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
                                    "100 tap @Studio/Rooms/Casting\n"
                                    "140 tap @Canvas/RoomWindow/Equipment/Buy\n"
                                    "200 tap " + std::string(entry) + "\n"
-                                   "240 tap @Canvas/RoomWindow/Equipment/Buy\n";
+                                   "240 tap @Canvas/RoomWindow/Equipment/Buy\n"
+                                   "280 tap " + std::string(outside) + "\n";
         Write("taps.txt", script);
         const std::string save = std::string("save-") + size + ".db";
         TutorialDone(save);
@@ -201,7 +207,31 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         EXPECT_EQ(dump["wallet"]["money"], afterPodium - tables.Price("spotlight", 0));
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Buy/Label"), de("Upgrade"));
         EXPECT_EQ(Label(dump, "Canvas/TopPanel/Money/Value"), Short(afterPodium - tables.Price("spotlight", 0)));
+
+        // A tap beside the window closes it.
+        dump = step(320);
+        EXPECT_FALSE(Shown(Window(dump, "Canvas/RoomWindow")));
+        EXPECT_FLOAT_EQ(Window(dump, "Canvas/RoomWindow")["anchored_position"][1].get<float>(), -60.f);
     }
+}
+
+// Five quick taps on the star open the cheat panel, whose buttons add money and audience.
+TEST_F(InterfaceRun, FiveQuickTapsOnTheStarOpenTheCheatPanel) {
+    Write("taps.txt", "10 tap @Canvas/TopPanel/CheatButton\n14 tap @Canvas/TopPanel/CheatButton\n"
+                      "18 tap @Canvas/TopPanel/CheatButton\n22 tap @Canvas/TopPanel/CheatButton\n"
+                      "26 tap @Canvas/TopPanel/CheatButton\n40 tap @Canvas/Cheat/Panel/AddMoney\n"
+                      "50 tap @Canvas/Cheat/Panel/AddAudience\n"
+                      // Closed once the second of counting is over (before, the count opens it again).
+                      "90 tap @Canvas/Cheat/Panel/Close\n100 tap 540 1160\n");  // where the money button was
+    TutorialDone("save.db");
+    const json dump = Run("en_GB.UTF-8", "save.db", "--frames 45 --input " + Path("taps.txt"));
+    EXPECT_EQ(dump["wallet"]["money"], 2000.0);
+    EXPECT_EQ(Label(dump, "Canvas/Cheat/Panel/AddMoney/Label"), tables.Text("CheatAddMoney", "English"));
+    const json later = Run("en_GB.UTF-8", "save.db", "--frames 65 --input " + Path("taps.txt"));
+    EXPECT_EQ(later["wallet"]["money"], 3000.0);
+    EXPECT_EQ(later["wallet"]["audience"], 1000.0);
+    // Closed, its buttons are gone: a tap where one was adds nothing.
+    EXPECT_EQ(Run("en_GB.UTF-8", "save.db", "--frames 110 --input " + Path("taps.txt"))["wallet"]["money"], 4000.0);
 }
 
 // The first start takes the device's language and stores it; later starts keep the stored one. The
