@@ -265,7 +265,8 @@ engine::Routine TutorController::TutorLogicUpdateVer2() {
         case 14: {
             ShowDialog(10);
             CanMovedNextStep = false;
-            if (Producer) FrameView(Producer->Position(), engine::TouchCamera::kMoveSeconds);
+            // The producer's spot is where the camera stands; the gym piece below is framed instead.
+            if (auto* camera = Camera(); camera && Producer) camera->MoveTo(Producer->Position());
             SetProducerIdle(false);
             for (Human* human : TutorHuman)
                 if (human) human->gameObject()->SetActive(true);
@@ -280,6 +281,7 @@ engine::Routine TutorController::TutorLogicUpdateVer2() {
                 ShowDialog(11);
                 co_await engine::WaitForSeconds(4.0);
             }
+            // Framed from the camera's height: standing on the piece itself would put the camera in the floor.
             if (GymEquipment.size() > 1 && GymEquipment[1]) FrameView(GymEquipment[1]->gameObject()->Position(), 3.f);
             co_await engine::WaitForSeconds(1.0);
             SetProducerIdle(true);

@@ -30,7 +30,8 @@ using ::testing::ElementsAre;
 
 // The camera (orthographic) looks down at 45 degrees from 20 m behind what it frames; the casting room (locked, 300)
 // stands where the tutorial's second view frames it. It holds the podium, the spotlight (200) and the
-// producer's desk; the gym (locked) holds three pieces for the tutorial's members. The canvas holds the
+// producer's desk; the gym (locked) holds three pieces for the tutorial's members. The producer's spot
+// is where the camera stands to show the producer. The canvas holds the
 // room window, the buy-room window with its close button, a top panel, a booster strip the tutorial
 // hides, and the tutorial: its panel (dimming backdrop, the blocking backdrop, the guide, the bubble
 // with its text and continue control, the pointer over the casting room) and the hand.
@@ -65,7 +66,7 @@ std::string Studio() {
           {"type": "Room", "NameRoom": "Gym", "TypeThisRoom": "gym"}],
          "children": [)" + piece(8, "Treadmill", "treadmill", "Gym", 9) + ", " + piece(9, "Barbell", "barbell", "Gym", 10) +
            ", " + piece(10, "Bench", "bench", "Gym", 11) + R"(]},
-        {"id": 11, "name": "ProducerSpot", "position": [2, 0, 3]},
+        {"id": 11, "name": "ProducerSpot", "position": [2, 20, -17]},
         )" + person(12, "TutorA") + ", " + person(13, "TutorB") + ", " + person(14, "TutorC") + R"(]},
       {"id": 15, "name": "Camera", "tag": "MainCamera", "position": [0, 20, -20], "rotation": [45, 0, 0],
        "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 8},
@@ -364,8 +365,14 @@ TEST_F(Tutorial, PlayedThroughItHandsOverToTheGame) {
     ASSERT_EQ(Tutor().CurTutorStep, 14);
     EXPECT_TRUE(Active("Studio/TutorA"));
     EXPECT_FALSE(Find("Studio/Casting/Desk")->GetComponent<engine::Animator>()->GetBool("Idle"));
-    Seconds(25);
+    Seconds(1);
+    EXPECT_EQ(Camera().Position(), glm::vec3(2, 20, -17));
+    Seconds(24);
     ASSERT_EQ(Tutor().CurTutorStep, 15);
+    // The barbell (x 20 in the world) framed from the camera's own height.
+    EXPECT_NEAR(Camera().Position().x, 20.f, 1e-3f);
+    EXPECT_NEAR(Camera().Position().y, 20.f, 1e-3f);
+    EXPECT_NEAR(Camera().Position().z, -20.f, 1e-3f);
     EXPECT_TRUE(Find("Studio/Casting/Desk")->GetComponent<engine::Animator>()->GetBool("Idle"));
     const char* members[] = {"TutorA", "TutorB", "TutorC"};
     const char* pieces[] = {"Treadmill", "Barbell", "Bench"};
