@@ -74,7 +74,7 @@ public:
             auto rows = Table<game::RoomConfig>(table);
             // Rooms read their row by level, clamped to the last: a room table needs one.
             if (rows && rows->empty()) Add(FileOf(table) + ": no rows; a room needs at least one level");
-            if (rows && std::string(table) == kCastingTable) casting_ = std::move(*rows);
+            if (rows && std::string(table) == kCastingTable) casting_ = rows->size();
         }
         if (auto rows = Table<game::RoomEquipmentConfig>(kEquipmentTable)) equipment_ = std::move(*rows);
         CheckEquipmentRows();
@@ -95,9 +95,9 @@ private:
     }
 
     // One table read with the game's record reader, row by row, so that every broken row is reported.
-    // A broken row is kept as a default record so that row numbers stay those of the file.
+    // A broken row stays empty, so that row numbers remain those of the file and nothing else is said of it.
     template <class T>
-    std::optional<std::vector<T>> Table(const std::string& _resource) {
+    std::optional<std::vector<std::optional<T>>> Table(const std::string& _resource) {
         const std::string file = FileOf(_resource);
         const auto text = resources_.LoadText(_resource);
         if (!text) {
@@ -111,7 +111,7 @@ private:
             Add(e.what());
             return std::nullopt;
         }
-        std::vector<T> rows(table.size());
+        std::vector<std::optional<T>> rows(table.size());
         for (std::size_t r = 0; r < table.size(); ++r) {
             try {
                 rows[r] = engine::ReadRecord<T>(file, r, table[r]);
@@ -124,7 +124,7 @@ private:
 
     const game::RoomEquipmentConfig* Row(const std::string& _id) const {
         for (const auto& row : equipment_)
-            if (row.NameWorkPlace == _id) return &row;
+            if (row && row->NameWorkPlace == _id) return &*row;
         return nullptr;
     }
 
@@ -132,7 +132,8 @@ private:
         const std::string file = FileOf(kEquipmentTable);
         std::map<std::string, std::size_t> firstRow;
         for (std::size_t r = 0; r < equipment_.size(); ++r) {
-            const auto& row = equipment_[r];
+            if (!equipment_[r]) continue;
+            const auto& row = *equipment_[r];
             const std::string at = file + ": row " + std::to_string(r) + ", key ";
             if (row.NameWorkPlace.empty()) {
                 Add(at + "\"id\": missing; no equipment can bind to this row");
@@ -171,7 +172,8 @@ private:
         translations_.emplace();
         std::map<std::string, std::size_t> firstRow;
         for (std::size_t r = 0; r < rows->size(); ++r) {
-            const std::string& key = (*rows)[r].Key;
+            if (!(*rows)[r]) continue;
+            const std::string& key = (*rows)[r]->Key;
             const std::string at = FileOf(kTranslationTable) + ": row " + std::to_string(r) + ", key \"Key\": ";
             if (key.empty()) {
                 Add(at + "missing; the row's texts can never be shown");
@@ -237,8 +239,8 @@ private:
     void CheckPodium(const game::PodiumEntity& _podium, const game::RoomEquipmentConfig* _row) {
         if (!_podium.ParentRoom) SceneFault(_podium.gameObject(), "ParentRoom", "missing; the podium never calls a guest");
         const std::size_t levels = _row ? Levels(_row->AllPrice) : 0;
-        if (!casting_.empty() && casting_.size() < levels)
-            Add(FileOf(kCastingTable) + ": " + std::to_string(casting_.size()) + " rows, but the podium " +
+        if (casting_ > 0 && casting_ < levels)
+            Add(FileOf(kCastingTable) + ": " + std::to_string(casting_) + " rows, but the podium " +
                 Quoted(_podium.gameObject()->Path()) + " has " + std::to_string(levels) +
                 " levels; past the last row it casts on the last row's time and income");
     }
@@ -321,7 +323,8 @@ private:
         if (const auto* window = _scene.FindComponent<game::WindowRoom>()) {
             for (const char* key : {"Buy", "Upgrade"}) use(window->gameObject(), "", key);
             for (const game::Equipment* e : _scene.FindComponents<game::Equipment>()) {
-                if (e->NoAddedToList || e->Id.empty()) continue;
+                // An id the table lacks is reported already; its texts would only say it again.
+                if (e->NoAddedToList || e->Id.empty() || (!equipment_.empty() && !Row(e->Id))) continue;
                 use(e->gameObject(), "Id", e->Id + "_name");
                 use(e->gameObject(), "Id", e->Id + "_desc");
             }
@@ -337,8 +340,8 @@ private:
     std::string sceneFile_;
     engine::ResourceStore resources_;
     std::vector<std::string> faults_;
-    std::vector<game::RoomConfig> casting_;
-    std::vector<game::RoomEquipmentConfig> equipment_;
+    std::size_t casting_ = 0;  // rows of the casting table
+    std::vector<std::optional<game::RoomEquipmentConfig>> equipment_;
     std::optional<std::set<std::string>> translations_;
     bool danceRoomEquipment_ = false;
 };

@@ -1,0 +1,133 @@
+// The data checker on copies of the shipped data: one run names every fault, each by file, object and field.
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+::testing::AssertionResult Says(const std::string& _output, const std::string& _text) {
+    if (_output.find(_text) != std::string::npos) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << _text << "\" in:\n" << _output;
+}
+
+class DataCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("check-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(TS_DATA_DIR, dir / "data", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Json Load(const std::string& _file) const { return Json::parse(std::ifstream(dir / "data" / _file)); }
+    void Save(const std::string& _file, const Json& _json) const { std::ofstream(dir / "data" / _file) << _json.dump(2); }
+
+    // Runs the checker on the copy; its exit code, with what it wrote to stderr in `err`.
+    int Check() {
+        const std::string cmd = std::string(TS_GAME_BINARY) + " --check-data --data " + (dir / "data").string() +
+                                " >/dev/null 2>" + (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        err = s.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+    std::string err;
+};
+
+// Calls `_visit` on every object of a scene, children included, until it returns true.
+bool EachObject(Json& _objects, const std::function<bool(Json&)>& _visit) {
+    for (Json& o : _objects) {
+        if (_visit(o)) return true;
+        if (o.contains("children") && EachObject(o["children"], _visit)) return true;
+    }
+    return false;
+}
+
+TEST_F(DataCheck, ABrokenReferenceAnUnknownEquipmentAndAMissingTranslationAreAllNamedInOneRun) {
+    const int shipped = Check();
+    const std::string shippedFaults = err;
+
+    Json scene = Load("Scenes/Studio.json");
+    // The first reference of the scene now names nothing, and the first equipment has a mistyped id.
+    const bool broke = EachObject(scene["objects"], [](Json& o) {
+        if (!o.contains("components")) return false;
+        for (Json& c : o["components"])
+            for (auto& [key, value] : c.items())
+                if (value.is_string() && value.get<std::string>().starts_with("@")) {
+                    value = "@NoSuchObject";
+                    return true;
+                }
+        return false;
+    });
+    ASSERT_TRUE(broke) << "the shipped scene has no reference";
+    const bool renamed = EachObject(scene["objects"], [](Json& o) {
+        if (!o.contains("components")) return false;
+        for (Json& c : o["components"])
+            if (c.contains("Id") && c["Id"].is_string()) {
+                c["Id"] = "no_such_equipment";
+                return true;
+            }
+        return false;
+    });
+    ASSERT_TRUE(renamed) << "the shipped scene has no equipment";
+    Save("Scenes/Studio.json", scene);
+    // The gym's name is gone from the translations.
+    Json words = Load("Resources/Localizations/Localization.json");
+    const auto before = words.size();
+    words.erase(std::remove_if(words.begin(), words.end(), [](const Json& w) { return w.value("Key", "") == "gym_name"; }),
+                words.end());
+    ASSERT_EQ(words.size(), before - 1);
+    Save("Resources/Localizations/Localization.json", words);
+
+    EXPECT_EQ(Check(), 3);
+    EXPECT_TRUE(Says(err, "Scenes/Studio.json: object \""));
+    EXPECT_TRUE(Says(err, "reference \"@NoSuchObject\" names no object"));
+    EXPECT_TRUE(Says(err, "field \"Id\": \"no_such_equipment\" is no id of Resources/Rooms/Room_Equipment.json"));
+    EXPECT_TRUE(Says(err, "field \"TypeThisRoom\": translation key \"gym_name\" is missing from "
+                               "Resources/Localizations/Localization.json"));
+    EXPECT_TRUE(Says(err, " in the data in " + (dir / "data").string()));
+    // None of these is a fault of the shipped data itself.
+    EXPECT_FALSE(Says(shippedFaults, "NoSuchObject"));
+    EXPECT_FALSE(Says(shippedFaults, "gym_name"));
+    EXPECT_TRUE(shipped == 0 || shipped == 3) << shipped;
+}
+
+TEST_F(DataCheck, BrokenTableRowsAreEachNamedByRowAndKey) {
+    Json rows = Load("Resources/Rooms/Room_Equipment.json");
+    ASSERT_GE(rows.size(), 3u);
+    rows[0]["price"] = "cheap";
+    rows[2]["id"] = rows[1]["id"];
+    rows[2].erase("income_money");
+    Save("Resources/Rooms/Room_Equipment.json", rows);
+    Json casting = Load("Resources/Rooms/Casting.json");
+    casting.push_back(Json::array());
+    Save("Resources/Rooms/Casting.json", casting);
+
+    EXPECT_EQ(Check(), 3);
+    EXPECT_TRUE(Says(err, "Resources/Rooms/Room_Equipment.json: row 0, key \"price\""));
+    EXPECT_TRUE(Says(err, "Resources/Rooms/Room_Equipment.json: row 2, key \"id\": " + rows[1]["id"].dump() +
+                               " is the id of row 1 as well"));
+    EXPECT_TRUE(Says(err, "Resources/Rooms/Room_Equipment.json: row 2, key \"income_money\": missing or empty"));
+    // A row that cannot be read is named once, not again for what it lacks.
+    EXPECT_FALSE(Says(err, "row 0, key \"id\""));
+    EXPECT_TRUE(Says(err, "Resources/Rooms/Casting.json: row " + std::to_string(casting.size() - 1) +
+                               ": expected an object"));
+}
+
+} // namespace
