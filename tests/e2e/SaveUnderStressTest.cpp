@@ -141,6 +141,15 @@ double Number(const Saved& saved, const std::string& key, double fallback) {
     return it == saved.values.end() ? fallback : std::stod(it->second);
 }
 
+bool SetTutorialDone(const fs::path& path) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('TutorComplete', 'int', 1)",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 // Keys 2 and 3 go down in the same frame before every pause, so every flush of the wallet adds the same
 // number of presses to both balances; a save holding money of one flush and audience of another shows
 // as a different count of presses.
@@ -166,11 +175,13 @@ TEST_P(KilledRun, TheSaveOpensWholeWithOneFlushEveryTime) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(dir / "err.txt");
     }
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    fs::remove(save());
+    // Past the tutorial, which holds the money at its welcome amount.
+    ASSERT_TRUE(SetTutorialDone(save()));
 
     std::mt19937 random(GetParam());
     std::uniform_int_distribution<long> moment(0, span.count());
-    double money = 1000.0, audience = 0.0;  // a fresh studio
+    const Saved start = ReadSave(save());
+    double money = Number(start, "CurrentCountMoney", 1000.0), audience = Number(start, "CurrentCountAudience", 0.0);
     int killedWhileRunning = 0;
     for (int kill = 0; kill < kKillsPerSeries; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -220,6 +231,8 @@ struct Damage {
 class DamagedSave : public SaveUnderStress, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedSave, IsSetAsideAndTheGameStartsFreshSayingSo) {
+    ASSERT_EQ(Run({"--frames", "1"}), 0) << ReadText(dir / "err.txt");
+    ASSERT_TRUE(SetTutorialDone(save()));
     WriteText(dir / "keys.txt", "5 key 2\n");
     ASSERT_EQ(Run({"--frames", "10", "--input", (dir / "keys.txt").string()}), 0) << ReadText(dir / "err.txt");
     std::string bytes = ReadText(save());

@@ -1,0 +1,239 @@
+// Every kind of broken data the game can meet, through the real binary: tables, the scene and the save.
+// Each either stops the start with a message naming the file and the place (exit 3, the save untouched)
+// or goes on with the documented default; none crashes, and the progress saved before is still there.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr double kSavedMoney = 11000.0;  // a fresh studio's 1000 and one press of key 2
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class Studio {
+public:
+    explicit Studio(fs::path dir) : dir_(std::move(dir)) {
+        fs::create_directories(dir_);
+        fs::copy(fs::path(TS_DATA_DIR), data(), fs::copy_options::recursive);
+    }
+    fs::path data() const { return dir_ / "data"; }
+    fs::path table(const std::string& name) const { return data() / "Resources" / (name + ".json"); }
+    fs::path scene() const { return data() / "Scenes" / "Studio.json"; }
+    fs::path save() const { return dir_ / "save.db"; }
+
+    Json Scene() const { return Json::parse(ReadText(scene())); }
+    void SetScene(const Json& text) const { WriteText(scene(), text.dump(1)); }
+
+    // The first component, depth first, for which `pick` returns true.
+    template <class Pick>
+    void EditComponent(Pick pick) const {
+        Json s = Scene();
+        std::function<bool(Json&)> walk = [&](Json& object) {
+            for (auto& component : object["components"])
+                if (pick(component)) return true;
+            for (auto& child : object["children"])
+                if (walk(child)) return true;
+            return false;
+        };
+        bool found = false;
+        for (auto& object : s["objects"]) found = found || walk(object);
+        ASSERT_TRUE(found) << "the studio scene has no component to break this way";
+        SetScene(s);
+    }
+
+    void Sql(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(save().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+private:
+    fs::path dir_;
+};
+
+struct Fault {
+    const char* name;
+    std::function<void(const Studio&, std::vector<std::string>& args)> make;
+    int exitCode;                        // 3: the start stops; 0: the game goes on with the default
+    std::vector<std::string> mentions;   // what the player or designer reads, on stderr or in the log
+    double moneyAfter = kSavedMoney;     // the wallet on the next good start
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadText(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    WriteText(file, text.replace(at, from.size(), to));
+}
+
+// A reference field of the scene, pointed at nothing.
+bool BreakReference(Json& component) {
+    for (auto& [key, value] : component.items())
+        if (value.is_string() && value.get<std::string>().rfind("@", 0) == 0) {
+            value = "@Studio/NoSuchObject";
+            return true;
+        }
+    return false;
+}
+
+bool BreakFlag(Json& component) {
+    for (auto& [key, value] : component.items())
+        if (value.is_boolean()) {
+            value = "yes";
+            return true;
+        }
+    return false;
+}
+
+const std::vector<Fault>& Faults() {
+    static const std::vector<Fault> faults = {
+        // Tables.
+        {"MissingRoomTable", [](const Studio& s, auto&) { fs::remove(s.table("Rooms/Kithcen")); }, 3,
+         {"Rooms/Kithcen", "not found"}},
+        {"RoomTableNotJson", [](const Studio& s, auto&) { WriteText(s.table("Rooms/Gym"), "[{\"Level\": 1,"); }, 3,
+         {"Rooms/Gym", "not valid JSON"}},
+        {"RoomTableNotAnArray", [](const Studio& s, auto&) { WriteText(s.table("Rooms/Bedroom"), "{\"Level\": 1}"); },
+         3, {"Rooms/Bedroom", "expected an array"}},
+        {"EmptyRoomTable", [](const Studio& s, auto&) { WriteText(s.table("Rooms/Casting"), "[]"); }, 3,
+         {"Rooms/Casting", "no rows"}},
+        {"EquipmentKeyOfTheWrongType",
+         [](const Studio& s, auto&) { Replace(s.table("Rooms/Room_Equipment"), "\"price\"", "\"price\": \"cheap\", \"x\""); },
+         3, {"Rooms/Room_Equipment", "row 0", "price"}},
+        // Only "cafeteria" names the kitchen; an equipment row saying otherwise stays in the casting room.
+        {"UnknownRoomText",
+         [](const Studio& s, auto&) {
+             std::string text = ReadText(s.table("Rooms/Room_Equipment"));
+             for (auto at = text.find("\"cafeteria\""); at != std::string::npos; at = text.find("\"cafeteria\""))
+                 text.replace(at, 11, "\"kitchen\"");
+             WriteText(s.table("Rooms/Room_Equipment"), text);
+         },
+         0, {}},
+        {"FewerThanFiveProfiles",
+         [](const Studio& s, auto&) {
+             WriteText(s.table("Newbies"), R"([{"Name": "Ann", "Talents": ["Artistry"]}, {"Name": "Bo"}])");
+         },
+         0, {}},
+        {"MissingProfileTable", [](const Studio& s, auto&) { fs::remove(s.table("Newbies")); }, 0,
+         {"Newbies: table not found", "people get no profile"}},
+        {"ProfileTableNotJson", [](const Studio& s, auto&) { WriteText(s.table("Newbies"), "Name,Talents\nAnn,x\n"); },
+         0, {"Newbies: not valid JSON", "people get no profile"}},
+        {"MissingLocalisationTable", [](const Studio& s, auto&) { fs::remove(s.table("Localizations/Localization")); },
+         3, {"Localizations/Localization", "not found"}},
+        {"LocalisationKeyOfTheWrongType",
+         [](const Studio& s, auto&) { WriteText(s.table("Localizations/Localization"), R"([{"Key": 5}])"); }, 3,
+         {"Localizations/Localization", "row 0", "Key"}},
+        // The scene.
+        {"MissingScene", [](const Studio&, auto& args) { args = {"--scene", "Nowhere"}; }, 3,
+         {"cannot read the scene", "Nowhere.json"}},
+        {"SceneNotJson", [](const Studio& s, auto&) { WriteText(s.scene(), "{\"objects\": [ {\"id\": 1,"); }, 3,
+         {"Scenes/Studio.json"}},
+        {"SceneUnknownComponent",
+         [](const Studio& s, auto&) {
+             s.EditComponent([](Json& c) { return (c["type"] = "NoSuchComponent", true); });
+         },
+         3, {"Scenes/Studio.json", "NoSuchComponent"}},
+        {"SceneUnknownField",
+         [](const Studio& s, auto&) { s.EditComponent([](Json& c) { return (c["NoSuchField"] = 1, true); }); }, 3,
+         {"Scenes/Studio.json", "NoSuchField"}},
+        {"SceneDanglingReference", [](const Studio& s, auto&) { s.EditComponent(BreakReference); }, 3,
+         {"Scenes/Studio.json", "@Studio/NoSuchObject"}},
+        {"SceneFieldOfTheWrongType", [](const Studio& s, auto&) { s.EditComponent(BreakFlag); }, 3,
+         {"Scenes/Studio.json"}},
+        // The save.
+        {"SavedMoneyNotANumber",
+         [](const Studio& s, auto&) { s.Sql("UPDATE prefs SET value = 'lots' WHERE key = 'CurrentCountMoney'"); }, 0,
+         {"Unreadable saved number for CurrentCountMoney"}, 1000.0},
+        {"SavedKeyOfAnotherType",
+         [](const Studio& s, auto&) {
+             s.Sql("UPDATE prefs SET type = 'int', value = 5 WHERE key = 'CurrentCountMoney'");
+         },
+         0, {}, 1000.0},
+        {"SavedRowThatCannotBeRead",
+         [](const Studio& s, auto&) { s.Sql("UPDATE prefs SET value = 'x' WHERE key = 'Level_gym'"); }, 0,
+         {"ignored 1 entries that could not be read"}},
+    };
+    return faults;
+}
+
+class BadData : public ::testing::TestWithParam<Fault> {
+protected:
+    void SetUp() override {
+        // Memory-backed where there is one: the disk's sync would only add seconds.
+        const bool shm = fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0;
+        dir = (shm ? fs::path("/dev/shm") : fs::path(::testing::TempDir())) /
+              ("bad-" + std::to_string(::getpid()) + "-" + std::string(GetParam().name));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // `data` is the studio whose data folder is used, `save` the one whose save.
+    int Run(const Studio& data, const Studio& save, const std::vector<std::string>& extra) const {
+        std::string cmd = std::string(TS_GAME_BINARY) + " --headless --data " + data.data().string() + " --save " +
+                          save.save().string() + " --log " + (dir / "game.log").string() + " --dump-state " +
+                          (dir / "dump.json").string();
+        for (const auto& a : extra) cmd += " " + a;
+        cmd += " 2>" + (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+};
+
+TEST_P(BadData, StopsWithAClearMessageOrGoesOnWithTheDefault) {
+    const Fault& fault = GetParam();
+    Studio good(dir / "good");
+    Studio broken(dir / "broken");
+    WriteText(dir / "keys.txt", "5 key 2\n");
+    // A save past the tutorial, which would hold the money at its welcome amount.
+    ASSERT_EQ(Run(good, good, {"--frames", "1"}), 0) << ReadText(dir / "err.txt");
+    good.Sql("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('TutorComplete', 'int', 1)");
+    ASSERT_EQ(Run(good, good, {"--frames", "10", "--input", (dir / "keys.txt").string()}), 0) << ReadText(dir / "err.txt");
+    fs::copy_file(good.save(), broken.save());
+
+    std::vector<std::string> args;
+    fault.make(broken, args);
+    const std::string savedBefore = ReadText(broken.save());
+    args.insert(args.end(), {"--frames", "600"});
+    fs::remove(dir / "game.log");
+    EXPECT_EQ(Run(broken, broken, args), fault.exitCode) << ReadText(dir / "err.txt");
+    const std::string said = ReadText(dir / "err.txt") + ReadText(dir / "game.log");
+    for (const auto& text : fault.mentions) EXPECT_NE(said.find(text), std::string::npos) << text << " in:\n" << said;
+    if (fault.exitCode != 0) {
+        EXPECT_EQ(ReadText(broken.save()), savedBefore) << "a start that stops saves nothing";
+    }
+
+    // The progress from before is still there for a good start on the same save.
+    ASSERT_EQ(Run(good, broken, {"--frames", "1"}), 0) << ReadText(dir / "err.txt");
+    EXPECT_EQ(Json::parse(ReadText(dir / "dump.json"))["wallet"]["money"].get<double>(), fault.moneyAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, BadData, ::testing::ValuesIn(Faults()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
