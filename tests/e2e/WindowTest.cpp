@@ -1,0 +1,237 @@
+// The windowed game: its pictures written with --screenshot (offscreen, no display needed), and the real
+// window under Xvfb driven by xdotool. The Xvfb tests skip where Xvfb or xdotool is missing.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include "engine/storage/PreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    static Image Load(const fs::path& path) {
+        Image img;
+        int n = 0;
+        if (unsigned char* p = stbi_load(path.c_str(), &img.width, &img.height, &n, 3)) {
+            img.rgb.assign(p, p + static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 3);
+            stbi_image_free(p);
+        }
+        return img;
+    }
+    // (x, y) from the top-left corner, as fractions of the picture.
+    std::array<int, 3> At(double fx, double fy) const {
+        const int x = std::clamp(static_cast<int>(fx * width), 0, width - 1);
+        const int y = std::clamp(static_cast<int>(fy * height), 0, height - 1);
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+bool Reddish(std::array<int, 3> c) { return c[0] > 90 && c[0] > c[1] * 2 && c[0] > c[2] * 2; }
+bool Bluish(std::array<int, 3> c) { return c[2] > 90 && c[2] > c[0] * 2 && c[2] > c[1] + 30; }
+bool Dark(std::array<int, 3> c) { return c[0] < 40 && c[1] < 40 && c[2] < 40; }
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ts-window-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data/Scenes");
+        fs::create_directories(dir / "data/Resources");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // A scene of host parts only: a camera at -10 on z looking along +z, a red box in the middle and a
+    // blue one on the right.
+    void WriteBoxScene() const {
+        const json scene = {{"objects",
+                             {{{"id", 1}, {"name", "MainCamera"}, {"tag", "MainCamera"}, {"position", {0, 0, -10}},
+                               {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}},
+                              {{"id", 2}, {"name", "Red"}, {"position", {0, 0, 0}},
+                               {"components", {{{"type", "Shape"}, {"kind", "box"}, {"size", {2, 2, 2}}, {"color", "#E02020"}}}}},
+                              {{"id", 3}, {"name", "Blue"}, {"position", {2.3, 0, 0}},
+                               {"components",
+                                {{{"type", "Shape"}, {"kind", "sphere"}, {"size", {0.9, 0.9, 0.9}}, {"color", "#2040F0"}}}}}}}};
+        std::ofstream(dir / "data/Scenes/Boxes.json") << scene.dump(1);
+    }
+
+    int RunGame(const std::string& env, const std::string& args) const {
+        const std::string cmd = env + " SDL_AUDIODRIVER=dummy " + std::string(TS_GAME_BINARY) + " --save " + Path("save.db") +
+                                " --log " + Path("game.log") + " " + args + " >" + Path("out.txt") + " 2>" + Path("err.txt");
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+};
+
+// Where the camera looks, the picture shows the scene's solids, in their colours; a window of another
+// shape keeps the 9:16 picture in the middle with dark bars beside it.
+TEST_F(WindowTest, ScreenshotShowsTheShapesWhereTheCameraSeesThem) {
+    WriteBoxScene();
+    struct Case {
+        const char* size;
+        double left;  // where the picture begins, as a fraction of the window's width
+        double width;
+    };
+    for (const Case& c : {Case{"540x960", 0.0, 1.0}, Case{"960x540", (960 - 303) / 2.0 / 960, 303.0 / 960}}) {
+        SCOPED_TRACE(c.size);
+        fs::remove(dir / "shot.png");
+        ASSERT_EQ(RunGame("SDL_VIDEODRIVER=offscreen", "--data " + Path("data") + " --scene Boxes --frames 3 --size " +
+                                                           c.size + " --screenshot " + Path("shot.png")),
+                  0)
+            << Read("err.txt");
+        const Image img = Image::Load(dir / "shot.png");
+        ASSERT_GT(img.width, 0) << "no picture written";
+        EXPECT_EQ(img.width, std::stoi(c.size));
+        auto inPicture = [&](double fx, double fy) { return img.At(c.left + fx * c.width, fy); };
+        EXPECT_TRUE(Reddish(inPicture(0.5, 0.5)));
+        // The box is 2 m wide at 10 m: a fifth of the picture's width on each side of the middle.
+        EXPECT_FALSE(Reddish(inPicture(0.2, 0.5)));
+        EXPECT_TRUE(Bluish(inPicture(0.85, 0.5)));
+        EXPECT_FALSE(Reddish(inPicture(0.5, 0.1)));
+        if (c.left > 0) {
+            EXPECT_TRUE(Dark(img.At(c.left * 0.5, 0.5)));
+            EXPECT_TRUE(Dark(img.At(1.0 - c.left * 0.5, 0.5)));
+        }
+    }
+}
+
+TEST_F(WindowTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
+    WriteBoxScene();
+    EXPECT_NE(RunGame("SDL_VIDEODRIVER=offscreen",
+                      "--data " + Path("data") + " --scene Boxes --frames 2 --screenshot " + Path("missing/dir/shot.png")),
+              0);
+    EXPECT_NE(Read("err.txt").find("missing/dir/shot.png"), std::string::npos) << Read("err.txt");
+}
+
+// An X server of our own, for the real window and xdotool's input.
+class Xvfb {
+public:
+    Xvfb() {
+        if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0) {
+            why = "Xvfb or xdotool is not installed";
+            return;
+        }
+        for (int n = 100 + ::getpid() % 300; n < 500; ++n) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            display = ":" + std::to_string(n);
+            pid_ = ::fork();
+            if (pid_ == 0) {
+                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                         static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            for (int i = 0; i < 100; ++i) {
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            why = "Xvfb did not start on " + display;
+            return;
+        }
+        why = "no free display number";
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Ok() const { return why.empty(); }
+    // Runs an X client command on this display; its standard output.
+    std::string Run(const std::string& command) const {
+        std::string out;
+        if (FILE* p = ::popen(("export DISPLAY=" + display + "; " + command + " 2>/dev/null").c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            ::pclose(p);
+        }
+        while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+        return out;
+    }
+
+    std::string display;
+    std::string why;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The game in a window on `x`, in the background; SIGKILL ends it as a crash or a swipe-away would.
+class WindowedGame {
+public:
+    WindowedGame(const Xvfb& x, const std::string& args) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("DISPLAY", x.display.c_str(), 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::string cmd = std::string("exec ") + TS_GAME_BINARY + " " + args;
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~WindowedGame() { Kill(); }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST_F(WindowTest, LosingFocusSavesBeforeTheProcessIsKilled) {
+    Xvfb x;
+    if (!x.Ok()) GTEST_SKIP() << x.why;
+    WindowedGame game(x, "--save " + Path("save.db") + " --log " + Path("game.log"));
+    const std::string window = x.Run("timeout 30 xdotool search --sync --name 'Talent Studio' | head -1");
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    x.Run("xdotool windowfocus --sync " + window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    x.Run("xdotool key 2");  // debug money, so that there is something new to save
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+        auto before = engine::PreferenceStore::Open(Path("save.db"), nullptr);
+        ASSERT_FALSE(before.HasKey("CurrentCountMoney")) << "saved before the focus went";
+    }
+    // Focus to the root window: the game's window loses it.
+    x.Run("xdotool windowfocus --sync $(xwininfo -root | awk '/Window id/{print $4}')");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    game.Kill();
+    auto after = engine::PreferenceStore::Open(Path("save.db"), nullptr);
+    EXPECT_TRUE(after.HasKey("CurrentCountMoney"));
+    EXPECT_TRUE(after.HasKey("Purchased_casting"));
+    EXPECT_NE(Read("game.log").find("Podium"), std::string::npos) << "the game did not play: " << Read("game.log");
+}
+
+} // namespace
