@@ -27,12 +27,13 @@ def stretch():
     return rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))
 
 
-def image(sprite="", color=None, hit=True):
+def image(sprite="", color=None, hit=True, **extra):
     c = {"type": "Image", "sprite": sprite}
     if color:
         c["color"] = color
     if not hit:
         c["raycastTarget"] = False
+    c.update(extra)
     return c
 
 
@@ -128,9 +129,7 @@ def panel():
         # On: nothing beneath the tutorial takes a tap but its own controls.
         obj(25012, "Lock", [stretch(), image("", color="#00000000")]),
         obj(25013, "LockCameraRay", [stretch()]),
-        obj(25014, "Guide", [rect((300, 420), (-360, -420)), image("", color="#7A5CC8", hit=False)], [
-            obj(25015, "Face", [rect((180, 180), (0, 110)), image("", color="#F7D6BF", hit=False)]),
-        ]),
+        obj(25014, "Guide", [rect((300, 420), (-360, -420)), image("UI/Guide", hit=False, preserveAspect=True)]),
         bubble,
         # Over the casting room as the tutorial's second view frames it (the upper middle of the screen).
         obj(25030, "OnCasting", [rect((140, 140), (-40, 330)), image("UI/Hand", hit=False)], active=False),
@@ -140,5 +139,6 @@ def panel():
 def canvas_children():
     return [obj(25000, "Tutorial", [stretch(), controller(_known_paths())], [
         panel(),
-        obj(25040, "Hand", [rect((140, 140), pivot=(0.2, 0.9)), image("UI/Hand", hit=False)], active=False),
+        # Pivot at the fingertip (the picture's top-left corner), so the tip lands on what it points at.
+        obj(25040, "Hand", [rect((140, 140), pivot=(0.08, 0.92)), image("UI/Hand", hit=False)], active=False),
     ])]
