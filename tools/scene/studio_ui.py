@@ -11,11 +11,16 @@ Paths other pieces point at (keep them when moving things):
   @Canvas/RoomWindow                     the room window; /Money and /Audience are the revenue texts,
                                          /Equipment/Buy the buy and upgrade button
   @Canvas/BuyRoomWindow/Buy, /Close      the buy-room window's buttons
-  @Windows                               WindowsController (its WindowBooster points at the booster window)
+  @Windows                               WindowsController; its WindowBooster is the booster window that
+                                         studio_ads_ui puts on the canvas, found by its WindowBoosterAds
+Components of other pieces that show their texts here: ScheduleDayController's NameTaskLabel and
+TimerLabel (@Canvas/Day/Task, /Timer) and ConcertController's ProgressForReadyLabel (@Canvas/Concert/Value).
 
 The canvas is 1080 x 1920 reference units, y up from the bottom edge. Sprites are data/Sprites/UI/*.png,
 drawn by tools/make_sprites.py.
 """
+
+import importlib
 
 INK = "#3B2F4A"        # text on light panels
 PAPER = "#FFFFFF"      # text on coloured buttons
@@ -222,11 +227,40 @@ def canvas():
     ])
 
 
+def booster_window():
+    """The path of the canvas object with a WindowBoosterAds among the ads piece's, if that piece is there."""
+    try:
+        ads = importlib.import_module("studio_ads_ui")
+    except ModuleNotFoundError as e:
+        if e.name != "studio_ads_ui":
+            raise
+        return None
+
+    def find(o, path):
+        path = path + "/" + o.get("name", "")
+        if any(c.get("type") == "WindowBoosterAds" for c in o.get("components", [])):
+            return path
+        for child in o.get("children", []):
+            found = find(child, path)
+            if found:
+                return found
+        return None
+
+    for child in ads.canvas_children():
+        found = find(child, "@Canvas")
+        if found:
+            return found
+    return None
+
+
 def objects():
+    windows = {"type": "WindowsController", "RoomWindow": "@Canvas/RoomWindow", "BuyRoomWindow": "@Canvas/BuyRoomWindow"}
+    booster = booster_window()
+    if booster:
+        windows["WindowBooster"] = booster
     return [
         canvas(),
-        obj(10900, "Windows", [{"type": "WindowsController", "RoomWindow": "@Canvas/RoomWindow",
-                                "BuyRoomWindow": "@Canvas/BuyRoomWindow"}]),
+        obj(10900, "Windows", [windows]),
         obj(10910, "Sounds", [{"type": "SoundController", "_reward": "Reward", "_windowOpen": "WindowOpen",
                                "_buy": "Buy", "_boosterShow": "BoosterShow", "_uiClick": "UiClick"}]),
         obj(10920, "ProgressCircles", [{"type": "IndicatorsController", "CircleIndicatorTemplate": "CircleIndicator",

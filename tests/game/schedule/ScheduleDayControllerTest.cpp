@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/SceneError.h"
+#include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
@@ -31,6 +32,7 @@ struct StudioOptions {
     std::vector<Piece> pieces = {};
     int members = 0;
     bool gym = true, danceroom = false, interview = false;
+    bool labels = false;  // the day's two labels, at "Task" and "Timer"
 };
 
 // Equipment stands 10 m from the members, who have no agent: nobody arrives, so nothing is worked or paid
@@ -52,9 +54,13 @@ std::string Studio(const StudioOptions& _o) {
     std::string objects = R"({"id": 1, "name": "Studio", "components": [{"type": "RoomsController"},
         {"type": "EquipmentController"}, {"type": "ConcertController"}, {"type": "GameController"},
         {"type": "RoomController", "Gym": "@Studio/Gym", "Danceroom": "@Studio/DanceRoom", "Interview": "@Studio/Interview"},
-        {"type": "ScheduleDayController")" + (_o.schedule.empty() ? "" : ", " + _o.schedule) + R"(}],
+        {"type": "ScheduleDayController")" + (_o.schedule.empty() ? "" : ", " + _o.schedule) +
+                          (_o.labels ? R"(, "NameTaskLabel": "@Task", "TimerLabel": "@Timer")" : "") + R"(}],
         "children": [)" + room("Gym", "gym", _o.gym) + ", " + room("DanceRoom", "danceRoom", _o.danceroom) + ", " +
                           room("Interview", "interview", _o.interview) + "]}";
+    if (_o.labels)
+        objects += R"(, {"id": 300, "name": "Task", "components": [{"type": "Text"}]},
+                      {"id": 301, "name": "Timer", "components": [{"type": "Text"}]})";
     for (int m = 0; m < _o.members; ++m)
         objects += R"(, {"id": )" + std::to_string(200 + m) + R"(, "name": "Member)" + std::to_string(m) +
                    R"(", "components": [{"type": "Human", "CurrentState": "Loaf"}]})";
@@ -126,8 +132,11 @@ TEST_F(Schedule, TheClockStartsHalfAPeriodInAndTheFirstTaskHandedOutIsThePlansSe
     Load({.schedule = Plan("AllDayTaskForGym", {TaskJson("Warm up", {Group({"Gym/A"})}), TaskJson("Run", {Group({"Gym/A"})}),
                                                  TaskJson("Rest", {Group({"Gym/A"})})}),
           .pieces = {{"Gym", "A"}},
-          .members = 1});
+          .members = 1,
+          .labels = true});
+    const auto shown = [&](const char* _label) { return host->scene.Find(_label)->GetComponent<engine::Text>()->text; };
     EXPECT_EQ(day->NameTaskLabelText, "Start Day");
+    EXPECT_EQ(shown("Task"), "Start Day");
     Frames(1);
     EXPECT_EQ(day->TimerLabelText, "21");  // 440 / 10 tasks, half of it gone: floor(44 - 22 - one frame)
 
@@ -138,6 +147,8 @@ TEST_F(Schedule, TheClockStartsHalfAPeriodInAndTheFirstTaskHandedOutIsThePlansSe
     EXPECT_EQ(day->CurrentIdDayTask, 2);
     EXPECT_EQ(day->NameTaskLabelText, "Run");
     EXPECT_EQ(day->TimerLabelText, "-1");  // written before the period restarted
+    EXPECT_EQ(shown("Task"), "Run");
+    EXPECT_EQ(shown("Timer"), "-1");
     EXPECT_EQ(Member(0)->SelectedEquipmentPlace, Piece("Gym/A"));
     EXPECT_EQ(Piece("Gym/A")->CurrentSpeaker, Member(0));
     EXPECT_EQ(game::GameController::Instance->CurrentCountMoney, kStartMoney);  // no plan in use: nothing paid
