@@ -130,4 +130,50 @@ TEST_F(DataCheck, BrokenTableRowsAreEachNamedByRowAndKey) {
                                ": expected an object"));
 }
 
+TEST_F(DataCheck, SceneFaultsNameTheObjectAndTheField) {
+    // A small studio with one fault of each kind the scene can hold.
+    std::ofstream(dir / "data" / "Scenes" / "Probe.json") << R"({"objects": [
+      {"id": 1, "name": "Studio", "components": [
+        {"type": "HumanSpawner", "HumanTemplate": "Nobody"},
+        {"type": "LocationController", "AllWaitcCastingPoints": ["@Point"], "AllWaitInterviewPoints": ["@Point"],
+         "AllWaitBedroomPoints": ["@Point"], "AllWaitGymPoints": ["@Point"]},
+        {"type": "ScheduleDayController", "AllDayTaskForGym": [
+          {"TaskName": "Idle"},
+          {"TaskName": "Alone", "AllGroupHuman": [{"AllAvailableEquipments": ["@Gym/Treadmill"]}]},
+          {"TaskName": "Stage", "AllGroupHuman": [{"AllAvailableEquipments": ["@Gym/Treadmill", "@Gym/Loose"]},
+                                                 {"AllAvailableEquipments": ["@Casting/Podium"]}]}]}]},
+      {"id": 2, "name": "Point"},
+      {"id": 3, "name": "Gym", "components": [{"type": "Room", "TypeThisRoom": "kithcen"}], "children": [
+        {"id": 4, "name": "Treadmill", "components": [{"type": "Equipment", "Id": "treadmill", "SelfRoomController": "@Gym"}]},
+        {"id": 5, "name": "Loose", "components": [{"type": "Equipment", "Id": "treadmill"}]}]},
+      {"id": 6, "name": "Casting", "components": [{"type": "Room", "TypeThisRoom": "casting"}], "children": [
+        {"id": 7, "name": "Podium", "components": [{"type": "PodiumEntity", "Id": "podium", "SelfRoomController": "@Casting"}]}]}]})";
+    const std::string cmd = std::string(TS_GAME_BINARY) + " --check-data --scene Probe --data " + (dir / "data").string() +
+                            " 2>" + (dir / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::stringstream text;
+    text << std::ifstream(dir / "err.txt").rdbuf();
+    const std::string out = text.str();
+
+    const std::string plan = "Scenes/Probe.json: object \"Studio\", field \"AllDayTaskForGym\": task ";
+    for (const std::string& fault : {
+             plan + "1 \"Idle\" has no groups",
+             plan + "2 \"Alone\": its first group lists 1 equipment; the task pays no room revenue unless it lists two",
+             plan + "3 \"Stage\", group 2: lists the casting podium",
+             std::string("object \"Studio\", field \"AllDayTaskForGymAndDanceroom\": no tasks"),
+             std::string("object \"Studio\", field \"HumanTemplate\": \"Nobody\" is no template of the scene"),
+             std::string("object \"Studio\", field \"SpawnPonts\": empty"),
+             std::string("object \"Studio\", field \"AllWaitKithcenPoints\": empty"),
+             std::string("object \"Gym/Treadmill\", field \"SelfRoomController\": a room of kind kithcen, but "
+                         "Resources/Rooms/Room_Equipment.json puts \"treadmill\" in the gym"),
+             std::string("object \"Gym/Loose\", field \"SelfRoomController\": missing"),
+             std::string("object \"Casting/Podium\", field \"ParentRoom\": missing"),
+         })
+        EXPECT_TRUE(Says(out, fault));
+    // The dance room's points matter only to its own equipment, and there is none here.
+    EXPECT_FALSE(Says(out, "AllWaitDanceRoomPoints"));
+}
+
 } // namespace
