@@ -17,9 +17,10 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-// Punctuation that must not start a line.
+// Punctuation and small kana, which must not start a line.
 bool ClosesLine(char32_t c) {
-    static constexpr std::u32string_view kClosing = U"。，、．！？：；）」』】〉》ー…％,.!?:;)%";
+    static constexpr std::u32string_view kClosing =
+        U"。，、．！？：；）」』】〉》ー…％,.!?:;)%・〜ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
     return kClosing.find(c) != std::u32string_view::npos;
 }
 

@@ -67,9 +67,14 @@ TEST_F(TextShaperTest, WrapsLongLinesBetweenWordsAndBetweenCjkCharactersInsideTh
         EXPECT_GE(block.min.x, 0.f) << c.text;
         for (const auto& line : block.lines) EXPECT_FALSE(!line.empty() && line.front() == U' ') << c.text;
     }
-    // Closing punctuation never starts a line.
-    const auto cjk = Lay(cases[1].text, style, {0.f, 0.f}, {200.f, 400.f});
-    for (const auto& line : cjk.lines) EXPECT_TRUE(line.empty() || line.front() != U'。');
+    // Closing punctuation and small kana never start a line, whatever the width.
+    constexpr std::u32string_view kNeverFirst = U"。、ィョー";
+    for (float width : {150.f, 170.f, 190.f, 210.f, 230.f, 250.f}) {
+        const auto ja = Lay("入口にはもう候補者が並んでいます。オーディション室をタップして購入し、オーディションを始めましょう。",
+                            style, {0.f, 0.f}, {width, 400.f});
+        for (const auto& line : ja.lines)
+            EXPECT_TRUE(line.empty() || kNeverFirst.find(line.front()) == std::u32string_view::npos) << width;
+    }
 }
 
 TEST_F(TextShaperTest, AlignsTheBlockInTheRectangle) {

@@ -180,6 +180,23 @@ TEST_F(UiRendererTest, PanelsFillTheirRectanglesWithRoundedCornersAndRadialFills
     EXPECT_LT(At(160, 115).g, 10);
 }
 
+TEST_F(UiRendererTest, AnElementTurnedAboutZIsDrawnTurnedAboutItsPivotWithItsChildren) {
+    Load(R"({"objects": [{"id": 1, "name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"id": 2, "name": "Bar", "rotation": [0, 0, 90], "components": [
+        {"type": "RectTransform", "sizeDelta": [400, 80], "pivot": [0, 0.5]},
+        {"type": "Image", "color": [1, 0, 0, 1]}], "children": [
+        {"id": 3, "name": "Tip", "components": [
+          {"type": "RectTransform", "sizeDelta": [40, 40], "anchorMin": [1, 0.5], "anchorMax": [1, 0.5]},
+          {"type": "Image", "color": [0, 1, 0, 1]}]}]}]}]})");
+    Frames(1);
+    Draw();
+    // Unturned, the bar would run 100 pixels right from the centre (135, 240); turned, it runs up.
+    EXPECT_GT(At(135, 300).r, 200);
+    EXPECT_LT(At(200, 240).r, 10);
+    EXPECT_GT(At(135, 340).g, 200);  // its child went round with it, to the bar's far end
+    EXPECT_LT(At(235, 240).g, 10);
+}
+
 TEST_F(UiRendererTest, AHeldButtonLooksPressedAndALiftedOneDoesNot) {
     Load(R"({"objects": [{"id": 1, "name": "UI", "components": [{"type": "Canvas"}], "children": [
       {"id": 2, "name": "Buy", "components": [
