@@ -148,9 +148,10 @@ def room_window():
         label(10442, "Name", (660, 70), (300, -30), font=46, align="MiddleLeft", anchor=(0, 1), pivot=(0, 1)),
         label(10443, "Description", (660, 150), (300, -105), font=30, align="UpperLeft", anchor=(0, 1),
               pivot=(0, 1)),
-        label(10444, "LevelTitle", (200, 50), (60, 105), font=30, align="MiddleLeft", key="Level",
+        # "Level 3" reads as one phrase in every language: the title ends where the number begins.
+        label(10444, "LevelTitle", (200, 50), (20, 105), font=30, align="MiddleRight", key="Level",
               anchor=(0, 0), pivot=(0, 0)),
-        label(10445, "Level", (120, 50), (250, 105), font=40, align="MiddleLeft", anchor=(0, 0),
+        label(10445, "Level", (120, 50), (235, 105), font=40, align="MiddleLeft", anchor=(0, 0),
               pivot=(0, 0)),
         icon(10447, "PriceIcon", "UI/Coin", (60, 60), (90, 65), anchor=(0, 0)),
         label(10446, "Price", (220, 60), (130, 40), font=44, align="MiddleLeft", anchor=(0, 0),
