@@ -245,14 +245,16 @@ def mark(name, color, draw):
 
 def circle_back():
     p = Picture(128, 128)
-    p.paint(circle(64, 64, 62), (0.16, 0.12, 0.24, 0.65))
-    p.paint(ring(64, 64, 50, 14), (1, 1, 1, 0.25))
+    # The track sits under the fill's ring (the fill is drawn at 76 of this picture's 90 units).
+    p.paint(circle(64, 64, 62), (0.16, 0.12, 0.24, 0.7))
+    p.paint(ring(64, 64, 44.5, 19), (1, 1, 1, 0.22))
+    p.paint(circle(64, 64, 30), (1, 1, 1, 0.9))
     p.save("CircleBack")
 
 
 def circle_fill():
     p = Picture(128, 128)
-    p.paint(ring(64, 64, 55, 16), vertical(hexrgba("#8CF07A"), hexrgba("#2FBF71"), 0, 128))
+    p.paint(ring(64, 64, 52.5, 22), vertical(hexrgba("#8CF07A"), hexrgba("#2FBF71"), 0, 128))
     p.save("CircleFill")
 
 
