@@ -33,6 +33,17 @@
 #include "game/people/WaitingLinePlace.h"
 #include "game/rooms/Equipment.h"
 #include "game/ads/InterstitialRequests.h"
+#include "engine/services/HouseAdPanel.h"
+#include "game/ads/AdButtonHandler.h"
+#include "game/ads/Ads.h"
+#include "game/ads/AdsController.h"
+#include "game/ads/AttributionHandler.h"
+#include "game/ads/Booster.h"
+#include "game/ads/BoosterController.h"
+#include "game/ads/InterstitialUpdate.h"
+#include "game/ads/SocialSdkController.h"
+#include "game/ads/WindowBoosterAds.h"
+#include "game/ads/ZanthelManager.h"
 #include "game/ui/FeedbackRequests.h"
 #include "game/ui/CircleIndicator.h"
 #include "game/ui/IndicatorsController.h"
@@ -92,8 +103,57 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<CircleIndicator>("CircleIndicator");
     registry.Register<ScaleAnim>("ScaleAnim");
     registry.Register<CameraController>("CameraController");
+    registry.Register<Zanthel::Ads::Controller::AdsController>("AdsController");
+    registry.Register<AdButtonHandler>("AdButtonHandler");
+    registry.Register<InterstitialUpdate>("InterstitialUpdate");
+    registry.Register<Booster>("Booster");
+    registry.Register<BoosterController>("BoosterController");
+    registry.Register<WindowBoosterAds>("WindowBoosterAds");
+    registry.Register<AttributionHandler>("AttributionHandler");
+    registry.Register<SocialSdkController>("SocialSdkController");
+    registry.Register<engine::HouseAdPanel>("HouseAdPanel");
     registry.Register<TutorController>("TutorController");
 }
+
+namespace {
+
+nlohmann::ordered_json DumpBoosters(const engine::Scene& scene) {
+    auto boosters = nlohmann::ordered_json::array();
+    for (const Booster* b : scene.FindComponents<Booster>())
+        boosters.push_back({{"path", b->gameObject()->Path()},
+                            {"state", BoosterStateName(b->CurrentState)},
+                            {"count", b->CountAdShow},
+                            {"time", b->CurrentTimeShow},
+                            {"multiplier", b->MultiplierReward}});
+    return boosters;
+}
+
+// What the advertising library holds: no key or unit id, only whether things are there.
+nlohmann::ordered_json DumpAds(const engine::Scene& scene) {
+    using Zanthel::Ads::Ads;
+    auto& services = scene.GetHost().services;
+    auto* mediation = dynamic_cast<Zanthel::Ads::Mediations::MediationAdapter*>(Ads::Mediation());
+    auto ready = nlohmann::ordered_json::array();
+    if (mediation)
+        for (auto type : {Ads::AdType::Interstitial, Ads::AdType::RewardedVideo})
+            if (Ads::Loaded(type)) ready.push_back(Zanthel::Ads::AdTypeName(type));
+    nlohmann::ordered_json shown = nullptr;
+    if (const auto ad = services.HouseAds().CurrentAd())
+        shown = ad->format == engine::HouseAdFormat::Rewarded ? "RewardedVideo" : "Interstitial";
+    nlohmann::ordered_json pacing = nullptr;
+    if (const auto* pace = scene.FindComponent<InterstitialUpdate>()) pacing = pace->CurrentTimeWithoutAdsShow();
+    return {{"registered", mediation != nullptr},
+            {"network", services.network.IsReachable()},
+            {"wired", mediation && mediation->IsWired()},
+            {"ready", ready},
+            {"showing", shown},
+            {"stored_callbacks",
+             {{"completed", mediation && mediation->HasStoredCompleted()},
+              {"closed", mediation && mediation->HasStoredClosed()}}},
+            {"pacing_seconds", pacing}};
+}
+
+} // namespace
 
 nlohmann::ordered_json DumpState(const engine::Scene& scene) {
     nlohmann::ordered_json state;
@@ -208,6 +268,8 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
                   {"zoom", main->orthographic ? main->orthographicSize : main->fieldOfView}};
     }
     state["camera"] = camera;
+    state["boosters"] = DumpBoosters(scene);
+    state["ads"] = DumpAds(scene);
     nlohmann::ordered_json tutorial = nullptr;
     if (const auto* tutor = scene.FindComponent<TutorController>())
         tutorial = {{"step", tutor->CurTutorStep}, {"complete", tutor->TutorComplete}, {"can_move", tutor->CanMovedNextStep}};
@@ -216,6 +278,12 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
 }
 
 void ResetStatics() {
+    Zanthel::Ads::Ads::Reset();
+    Zanthel::Ads::Controller::AdsController::ResetInstance();
+    Zanthel::Manager::ZanthelManager::helper = nullptr;
+    InterstitialUpdate::Instance = nullptr;
+    BoosterController::Instance = nullptr;
+    AttributionHandler::Reset();
     GameController::OnRefreshMoneyReceived.Clear();
     GameController::OnRefreshAudienceReceived.Clear();
     GameController::Instance = nullptr;

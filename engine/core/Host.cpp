@@ -34,6 +34,7 @@ void Host::Frame(float realSeconds) {
     scene.RunPerFrameSteps();
     routines.Step();
     delayedCalls.Step();
+    services.Step(time.unscaledDeltaTime);
     tweens.Step(time);
     navigation.Step(time.deltaTime);
     if (render_) render_();

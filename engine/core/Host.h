@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/Services.h"
 #include "engine/text/Culture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
@@ -67,6 +68,8 @@ public:
     ResourceStore& resources;
     SpriteLibrary sprites{&log, SpriteLibrary::NextToResources(resources)};
     EventSystem ui{scene, input};
+    // The platform's SDKs, network and task facility; they outlive the scene whose components call them.
+    Services services;
     Scene scene;
 
 private:

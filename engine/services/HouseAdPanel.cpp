@@ -1,0 +1,67 @@
+#include "engine/services/HouseAdPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kInterstitialTitle = "Sponsored";
+constexpr const char* kRewardedTitle = "Rewarded video";
+constexpr const char* kWatching = "Watch to the end for your reward";
+constexpr const char* kRewarded = "Reward granted";
+
+void SetText(Text* label, const std::string& text) {
+    if (label) label->text = text;
+}
+} // namespace
+
+void HouseAdPanel::DescribeFields(Fields<HouseAdPanel>& f) {
+    f.Add("Panel", &HouseAdPanel::Panel)
+        .Add("TitleLabel", &HouseAdPanel::TitleLabel)
+        .Add("CountdownLabel", &HouseAdPanel::CountdownLabel)
+        .Add("ProgressLabel", &HouseAdPanel::ProgressLabel)
+        .Add("CloseButton", &HouseAdPanel::CloseButton)
+        .Method("Close", &HouseAdPanel::Close)
+        .Method("Click", &HouseAdPanel::Click);
+}
+
+void HouseAdPanel::Start() {
+    if (!Panel) Log(gameObject()->Path() + ": the advert panel has no Panel object; adverts show nothing");
+    Refresh();
+}
+
+// NOTE: the panel follows the SDK every frame rather than listening, so it also shows what a show made
+// before its first frame put on screen.
+void HouseAdPanel::Update() { Refresh(); }
+
+void HouseAdPanel::Close() {
+    host().services.HouseAds().CloseAd();
+    Refresh();
+}
+
+void HouseAdPanel::Click() { host().services.HouseAds().ClickAd(); }
+
+void HouseAdPanel::Refresh() {
+    const auto ad = host().services.HouseAds().CurrentAd();
+    if (Panel && Panel->ActiveSelf() != ad.has_value()) Panel->SetActive(ad.has_value());
+    if (!ad) return;
+    const bool rewarded = ad->format == HouseAdFormat::Rewarded;
+    SetText(TitleLabel, rewarded ? kRewardedTitle : kInterstitialTitle);
+    const int left = static_cast<int>(std::ceil(ad->Remaining()));
+    SetText(CountdownLabel, left > 0 ? std::to_string(left) : "");
+    if (rewarded) {
+        const int percent = ad->length > 0 ? static_cast<int>(std::min(1.0, ad->elapsed / ad->length) * 100) : 100;
+        SetText(ProgressLabel, ad->rewarded ? kRewarded : std::string(kWatching) + " (" + std::to_string(percent) + "%)");
+    } else {
+        SetText(ProgressLabel, "");
+    }
+    if (CloseButton) CloseButton->interactable = ad->CanClose();
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The in-house advertising library's facade: the game asks here, the one registered mediation does it.
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+class NetworkReachability;
+}
+
+namespace Zanthel::Ads {
+
+class Ads {
+public:
+    enum class AdType : std::int32_t { Banner = 0, Interstitial = 1, RewardedVideo = 2 };
+    using Callback = std::function<void()>;
+
+    class IAdsMediation {
+    public:
+        virtual ~IAdsMediation() = default;
+        virtual void Show(AdType adType) = 0;
+        virtual void Show(AdType adType, Callback onCompleted) = 0;
+        virtual void Show(AdType adType, Callback onCompleted, Callback onCanceled) = 0;
+        virtual void HideBanner() = 0;
+        virtual void ShowDebug() = 0;
+        virtual bool Loaded(AdType adType) = 0;
+    };
+
+    // The first registration stays for the whole run; later ones are ignored.
+    static void Init(IAdsMediation* mediation);
+    static void Show(AdType adType);
+    static void Show(AdType adType, Callback onCompleted);
+    static void Show(AdType adType, Callback onCompleted, Callback onClosed);
+    static void HideBanner();
+    static void ShowDebug();
+    // False while the device has no network, whatever the mediation holds.
+    static bool Loaded(AdType adType);
+
+    // The device's network, as the controller hands it over; none counts as reachable.
+    static void UseNetwork(const engine::NetworkReachability* network);
+    static IAdsMediation* Mediation() { return _mediation; }
+    // A scene that ends takes its mediation along; a new scene starts unregistered.
+    static void Forget(IAdsMediation* mediation);
+    static void Reset();
+
+private:
+    static inline IAdsMediation* _mediation = nullptr;
+    static inline const engine::NetworkReachability* _network = nullptr;
+};
+
+// The enumerator's name, or its number when it has none.
+const char* AdTypeName(Ads::AdType adType);
+
+} // namespace Zanthel::Ads

@@ -1,0 +1,86 @@
+#include "game/ads/Booster.h"
+
+#include <array>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/WindowBoosterAds.h"
+#include "game/ui/FeedbackRequests.h"
+#include "game/ui/WindowsController.h"
+
+namespace game {
+
+namespace {
+constexpr float kSlideSeconds = 1.f;
+constexpr std::array<engine::EnumName, 2> kStateNames{{{"Hide", 0}, {"Show", 1}}};
+} // namespace
+
+const char* BoosterStateName(Booster::State _state) { return _state == Booster::State::Show ? "Show" : "Hide"; }
+
+void Booster::DescribeFields(engine::Fields<Booster>& f) {
+    f.Add("BoosterRT", &Booster::BoosterRT)
+        .Add("HidePos", &Booster::HidePos)
+        .Add("ShowPos", &Booster::ShowPos)
+        .Add("MaxTimeHide", &Booster::MaxTimeHide)
+        .Add("MaxTimeShow", &Booster::MaxTimeShow)
+        .Add("CurrentTimeShow", &Booster::CurrentTimeShow)
+        .Add("MultiplierReward", &Booster::MultiplierReward)
+        .Add("CountAdShow", &Booster::CountAdShow)
+        .Add("NameLabel", &Booster::NameLabel)
+        .Add("DescLabel", &Booster::DescLabel)
+        .Enum("CurrentState", &Booster::CurrentState, kStateNames)
+        .Method("OpenBoosterWindow", &Booster::OpenBoosterWindow);
+}
+
+void Booster::Start() {
+    if (!BoosterRT) Log(gameObject()->Path() + ": the booster has no BoosterRT rectangle; it cannot slide");
+    Hide();
+}
+
+void Booster::Update() {
+    CurrentTimeShow += time().deltaTime;
+    if (CurrentState == State::Hide && CurrentTimeShow >= MaxTimeHide) {
+        CurrentState = State::Show;
+        SlideTo(ShowPos);
+        CurrentTimeShow = 0.f;
+        SoundRequests::Request(SoundType::BoosterShow);
+    }
+    if (CurrentState == State::Show && CurrentTimeShow >= MaxTimeShow) Hide();
+}
+
+void Booster::Show() {
+    CurrentState = State::Show;
+    SlideTo(ShowPos);
+}
+
+void Booster::Hide() {
+    CurrentState = State::Hide;
+    ++CountAdShow;
+    SlideTo(HidePos);
+    CurrentTimeShow = 0.f;
+}
+
+void Booster::OpenBoosterWindow() {
+    auto* controller = WindowsController::Instance;
+    auto* window = controller ? dynamic_cast<WindowBoosterAds*>(controller->WindowBooster) : nullptr;
+    if (!window) {
+        Log(gameObject()->Path() + ": no booster window among the windows; the offer cannot open");
+        return;
+    }
+    window->InitBooster(*this);
+}
+
+void Booster::SlideTo(float _x) {
+    if (!BoosterRT) return;
+    engine::RectTransform* rt = BoosterRT;
+    auto& tweens = host().tweens;
+    // A slide out that starts during a slide in must win, not race it.
+    tweens.Kill(rt);
+    tweens.AnchorPos(
+              rt, [rt] { return rt->anchoredPosition; },
+              [rt](const glm::vec2& _at) { rt->anchoredPosition.x = _at.x; }, {_x, rt->anchoredPosition.y}, kSlideSeconds)
+        .SetLink(rt->gameObject());
+}
+
+} // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// A booster: a button off the screen's edge that slides in at intervals and offers money for a
+// rewarded video. Its offer grows every time it slides away.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace game {
+
+class Booster : public engine::Component {
+public:
+    enum class State { Hide = 0, Show = 1 };
+
+    // Designer values.
+    engine::RectTransform* BoosterRT = nullptr;
+    float HidePos = 0.f;
+    float ShowPos = 0.f;
+    float MaxTimeHide = 100.f;
+    float MaxTimeShow = 30.f;
+    float CurrentTimeShow = 0.f;
+    int MultiplierReward = 1;
+    int CountAdShow = 0;  // hides so far; drives the offer
+    std::string NameLabel;
+    std::string DescLabel;
+    State CurrentState = State::Hide;
+
+    void Show();
+    void Hide();
+    void OpenBoosterWindow();
+
+    void Start() override;
+    void Update() override;
+
+    static void DescribeFields(engine::Fields<Booster>& f);
+
+private:
+    void SlideTo(float _x);
+};
+
+const char* BoosterStateName(Booster::State _state);
+
+} // namespace game

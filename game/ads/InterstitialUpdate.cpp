@@ -1,0 +1,43 @@
+#include "game/ads/InterstitialUpdate.h"
+
+#include "game/ads/Ads.h"
+#include "game/tutorial/TutorRequests.h"
+
+namespace game {
+
+namespace {
+constexpr double kTickSeconds = 1.0;
+}
+
+void InterstitialUpdate::Start() {
+    Instance = this;
+    InterstitialRequests::Current = this;
+    StartRoutine(InterstitialUpdateLogic());
+}
+
+void InterstitialUpdate::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    if (InterstitialRequests::Current == this) InterstitialRequests::Current = nullptr;
+}
+
+engine::Routine InterstitialUpdate::InterstitialUpdateLogic() {
+    for (;;) {
+        co_await engine::WaitForSeconds(kTickSeconds);
+        ++currentTimeWithoutAdsShow;
+        if (currentTimeWithoutAdsShow >= maxTimeWithoutAdsShow) {
+            ShowInterstitial();
+            // An attempt that showed nothing is lost all the same.
+            currentTimeWithoutAdsShow = 0;
+        }
+    }
+}
+
+void InterstitialUpdate::ShowInterstitial() {
+    if (!TutorRequests::IsComplete()) return;
+    using Zanthel::Ads::Ads;
+    Ads::Show(Ads::AdType::Interstitial, [this] { OnAdSuccesed(); }, [this] { OnAdCancel(); });
+}
+
+void InterstitialUpdate::OnAdCancel() { Log("Interstitial Ad: Closed"); }
+
+} // namespace game

@@ -1,0 +1,68 @@
+#include "game/ads/WindowBoosterAds.h"
+
+#include <cstdint>
+
+#include "engine/core/Host.h"
+#include "engine/text/NumericText.h"
+#include "game/ads/Ads.h"
+#include "game/ads/Booster.h"
+#include "game/economy/GameController.h"
+#include "game/ui/WindowsController.h"
+
+namespace game {
+
+namespace {
+constexpr float kShownY = 465.f;
+constexpr float kHiddenY = -1500.f;
+constexpr float kShowSeconds = 0.2f;
+constexpr float kHideSeconds = 0.1f;
+constexpr std::int64_t kRewardStep = 200;
+} // namespace
+
+void WindowBoosterAds::DescribeFields(engine::Fields<WindowBoosterAds>& f) {
+    DescribeWindowFields(f);
+    AddLabel(f, "ValueLabel", &WindowBoosterAds::ValueLabel);
+    AddLabel(f, "NameLabel", &WindowBoosterAds::NameLabel);
+    AddLabel(f, "DescLabel", &WindowBoosterAds::DescLabel);
+    f.Method("ShowVideoReward", &WindowBoosterAds::ShowVideoReward);
+}
+
+void WindowBoosterAds::InitBooster(Booster& _booster) {
+    CurrentBooster = &_booster;
+    // 64-bit, so a long-ignored booster cannot wrap round to a negative offer.
+    const std::int64_t reward =
+        (static_cast<std::int64_t>(_booster.CountAdShow) * kRewardStep + kRewardStep) * _booster.MultiplierReward;
+    CurrentReward = static_cast<double>(reward);
+    ValueLabel.Set(engine::FormatGeneral(CurrentReward, host().culture) + "$");
+    NameLabel.Set(Translate(_booster.NameLabel));
+    DescLabel.Set(Translate(_booster.DescLabel));
+    ShowWindow();
+}
+
+void WindowBoosterAds::ShowWindow() {
+    shown_ = true;
+    SlideTo(kShownY, kShowSeconds);
+    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
+}
+
+void WindowBoosterAds::CloseWindow() {
+    CurrentBooster = nullptr;
+    shown_ = false;
+    SlideTo(kHiddenY, kHideSeconds);
+    Invoke(&Window::InvokeClose, kHideSeconds);
+}
+
+void WindowBoosterAds::ShowVideoReward() {
+    using Zanthel::Ads::Ads;
+    Ads::Show(Ads::AdType::RewardedVideo, [this] { OnAdSuccesed(); }, [this] { OnAdCancel(); });
+}
+
+void WindowBoosterAds::OnAdSuccesed() {
+    if (CurrentBooster) CurrentBooster->Hide();
+    CloseWindow();
+    if (GameController::Instance) GameController::Instance->AddMoney(CurrentReward);
+}
+
+void WindowBoosterAds::OnAdCancel() { Log("Rewarded Ad: Closed"); }
+
+} // namespace game

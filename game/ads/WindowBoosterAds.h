@@ -1,0 +1,37 @@
+#pragma once
+// The booster window: shows a booster's offer and starts the rewarded video that pays it.
+#include "engine/scene/Fields.h"
+#include "game/ui/TextLabel.h"
+#include "game/ui/Window.h"
+
+namespace game {
+
+class Booster;
+
+class WindowBoosterAds : public Window {
+public:
+    // Designer values.
+    TextLabel ValueLabel;
+    TextLabel NameLabel;
+    TextLabel DescLabel;
+
+    // The booster whose offer is open; null while the window is closed.
+    Booster* CurrentBooster = nullptr;
+
+    void InitBooster(Booster& _booster);
+    void ShowWindow() override;
+    void CloseWindow() override;
+    void ShowVideoReward();
+
+    double GetCurrentReward() const { return CurrentReward; }
+
+    static void DescribeFields(engine::Fields<WindowBoosterAds>& f);
+
+private:
+    void OnAdSuccesed();
+    void OnAdCancel();
+
+    double CurrentReward = 0.0;
+};
+
+} // namespace game

@@ -1,0 +1,30 @@
+#include "game/ads/ZanthelManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace Zanthel::Manager {
+
+void ZanthelManager::Helper::Awake() {
+    // A second helper would run the library's routines twice. NOTE: the host has no object removal,
+    // so the extra one is switched off, which ends anything started on it.
+    if (helper && helper != this) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    helper = this;
+    // The studio is the only scene: the object lives for the whole run as it is.
+}
+
+void ZanthelManager::Helper::OnDestroy() {
+    if (helper == this) helper = nullptr;
+}
+
+void ZanthelManager::InstantateHelper(engine::Scene& _scene) {
+    if (helper && helper->gameObject()->ActiveInHierarchy()) return;
+    engine::GameObject* object = _scene.CreateObject(_helperName);
+    object->AddComponent<Helper>();
+    if (!helper || !helper->gameObject()->ActiveInHierarchy()) helper = object->GetComponent<Helper>();
+}
+
+} // namespace Zanthel::Manager
