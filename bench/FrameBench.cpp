@@ -111,6 +111,6 @@ void BM_FrameStep(benchmark::State& state) {
     for (auto* e : studio.host->scene.FindComponents<game::Equipment>()) working += e->CurrentSpeaker ? 1 : 0;
     state.counters["at_machines"] = working;  // a frame of idle people would measure nothing
 }
-BENCHMARK(BM_FrameStep)->Arg(12)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)->Arg(12)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
