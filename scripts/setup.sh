@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake pkg-config g++ ccache
+  cmake pkg-config g++ ccache python3
   libsdl2-dev libepoxy-dev libstb-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
   libglm-dev libtweeny-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core

@@ -1,0 +1,210 @@
+// The studio as shipped: data/Scenes/Studio.json with the real tables. Its day plans, presets and prices must
+// let the first play go as the tutorial tells it, and its members must reach the equipment and work there.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <glm/geometric.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/TouchCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/nav/NavObstacle.h"
+#include "game/config/RoomsController.h"
+#include "game/economy/GameController.h"
+#include "game/people/Human.h"
+#include "game/people/PodiumEntity.h"
+#include "game/rooms/Equipment.h"
+#include "game/rooms/Room.h"
+#include "game/schedule/ScheduleDayController.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using game::Equipment;
+using game::Human;
+
+std::string StudioJson() {
+    std::ifstream in(std::string(TS_DATA_DIR) + "/Scenes/Studio.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Lines a healthy run never writes: a missing row, picture, template or reference.
+bool LooksLikeAnError(const std::string& _line) {
+    for (const char* bad : {"not found", "Not found", "error", "Error", "no template", "unknown", "missing"})
+        if (_line.find(bad) != std::string::npos) return true;
+    return false;
+}
+
+class StudioScene : public test::GameFixture {
+protected:
+    void Load() {
+        LoadScene(StudioJson());
+        Seconds(1.5);  // equipment binds to its rows and registers
+    }
+    Equipment& Piece(const std::string& _path) {
+        auto* o = host->scene.Find("Studio/Rooms/" + _path);
+        EXPECT_NE(o, nullptr) << _path;
+        auto* e = o ? o->GetComponent<Equipment>() : nullptr;
+        if (!e) throw std::runtime_error("no equipment at " + _path);
+        return *e;
+    }
+    game::Room& RoomAt(const std::string& _name) {
+        return *host->scene.Find("Studio/Rooms/" + _name)->GetComponent<game::Room>();
+    }
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> bad;
+        for (const auto& l : log->lines)
+            if (LooksLikeAnError(l)) bad.push_back(l);
+        return bad;
+    }
+};
+
+TEST_F(StudioScene, EveryPieceHasItsRowInItsOwnRoomAndEveryPlanFollowsTheDaysRules) {
+    Load();
+    const auto all = host->scene.FindComponents<Equipment>();
+    ASSERT_GE(all.size(), 20u);
+    for (const Equipment* e : all) {
+        const std::string who = e->gameObject()->Name() + " (" + e->Id + ")";
+        ASSERT_NE(e->SelfRoomEquipmentConfig, nullptr) << who;
+        ASSERT_NE(e->SelfRoomController, nullptr) << who;
+        EXPECT_EQ(e->SelfRoomEquipmentConfig->CurrentTypeRoom, e->SelfRoomController->TypeThisRoom) << who;
+        const glm::vec3 p = e->gameObject()->Position();
+        const glm::vec3 room = e->SelfRoomController->gameObject()->Position();
+        EXPECT_LT(std::abs(p.x - room.x), 3.5f) << who << " stands in its room";
+        EXPECT_LT(std::abs(p.z - room.z), 3.7f) << who << " stands in its room";
+    }
+    EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
+
+    auto* day = game::ScheduleDayController::Instance;
+    ASSERT_NE(day, nullptr);
+    struct Plan {
+        const char* name;
+        const std::vector<game::Task>* tasks;
+    };
+    for (const Plan& plan : {Plan{"gym", &day->AllDayTaskForGym},
+                             Plan{"gym and dance room", &day->AllDayTaskForGymAndDanceroom},
+                             Plan{"all", &day->AllDayTask}}) {
+        ASSERT_GE(plan.tasks->size(), 2u) << plan.name;
+        for (const game::Task& t : *plan.tasks) {
+            const std::string where = std::string(plan.name) + " / " + t.TaskName;
+            EXPECT_FALSE(t.TaskName.empty()) << where;
+            ASSERT_FALSE(t.AllGroupHuman.empty()) << where;
+            EXPECT_GE(t.AllGroupHuman[0].AllAvailableEquipments.size(), 2u) << where << ": the reward needs two";
+            for (const auto& g : t.AllGroupHuman)
+                for (const Equipment* e : g.AllAvailableEquipments) {
+                    ASSERT_NE(e, nullptr) << where;
+                    EXPECT_EQ(dynamic_cast<const game::PodiumEntity*>(e), nullptr) << where << ": the podium calls its own";
+                }
+        }
+    }
+}
+
+TEST_F(StudioScene, TheTutorialsPurchasesAreAffordableAndItsGymIsReady) {
+    Load();
+    game::Room& casting = RoomAt("Casting");
+    const double room = (*casting.SelfConfig)[0]->Price;
+    const double light = Piece("Casting/Equipment/Spotlight").Price();
+    EXPECT_LT(room, 1000) << "step 1 gives 1000";
+    EXPECT_LT(light, 1000 - room) << "and the light is bought with what is left";
+    EXPECT_FALSE(casting.Purchased);
+    EXPECT_TRUE(RoomAt("Gym").Purchased);
+    for (const char* piece : {"Gym/Equipment/Treadmill1", "Gym/Equipment/Barbell1", "Gym/Equipment/Bench1",
+                              "Casting/Equipment/Podium", "Casting/Equipment/Producer"})
+        EXPECT_TRUE(Piece(piece).Purchased) << piece;
+    for (const char* tutor : {"TutorPeople/Tutor1", "TutorPeople/Tutor2", "TutorPeople/Tutor3"}) {
+        auto* o = host->scene.Find(tutor);
+        ASSERT_NE(o, nullptr) << tutor;
+        EXPECT_TRUE(o->GetComponent<Human>()->IsTutor) << tutor;
+        EXPECT_FALSE(o->ActiveSelf()) << tutor << " hides until the tutorial shows it";
+    }
+}
+
+TEST_F(StudioScene, TheTutorialsViewsFrameTheRoomsTheyTalkAbout) {
+    prefs.SetInt("TutorComplete", 1);  // the views are set here, one after the other
+    Load();
+    Seconds(1);  // past the room window's first sorting, which glides to its first entry
+    auto* touch = host->scene.Find("MainCamera")->GetComponent<engine::TouchCamera>();
+    auto* camera = engine::Camera::Main(host->scene);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 screen{1080.f, 1920.f};
+    auto onScreen = [&](const std::string& _room) {
+        const glm::vec3 p = camera->WorldToScreen(RoomAt(_room).gameObject()->Position());
+        return p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y;
+    };
+    struct View {
+        glm::vec3 glide;
+        float zoom;
+        std::vector<std::string> rooms;
+    };
+    // The welcome looks at the casting room; the look around at zoom 12 shows the whole studio.
+    for (const View& v : {View{{-8, 33, 7}, 0, {"Casting"}},
+                          View{{-4, 33, 0}, 12, {"Casting", "Gym", "Interview", "DanceRoom", "Kitchen", "Bedroom"}}}) {
+        if (v.zoom > 0) {
+            touch->SetMaxZoom(v.zoom);
+            touch->ZoomTo(v.zoom);
+        }
+        touch->GlideTo(v.glide);
+        Seconds(0.5);
+        for (const auto& r : v.rooms) EXPECT_TRUE(onScreen(r)) << r << " from the view of " << v.glide.x << ", " << v.glide.z;
+    }
+}
+
+TEST_F(StudioScene, MembersWalkToTheGymAndWorkThereWithoutErrors) {
+    prefs.SetInt("Purchased_casting", 1);
+    prefs.SetInt("CountHumanPassedCasting", 3);
+    prefs.SetInt("TutorComplete", 1);
+    Load();
+    auto* wallet = game::GameController::Instance;
+    const double money = wallet->CurrentCountMoney;
+    const auto pieces = host->scene.FindComponents<Equipment>();
+    std::vector<glm::vec3> walls;
+    std::vector<glm::vec3> wallSizes;
+    for (auto* o : host->scene.FindComponents<engine::NavObstacle>()) {
+        walls.push_back(o->gameObject()->Position());
+        wallSizes.push_back(o->size);
+    }
+    auto insideWall = [&](const glm::vec3& _p) {
+        for (std::size_t i = 0; i < walls.size(); ++i)
+            if (std::abs(_p.x - walls[i].x) < wallSizes[i].x / 2 && std::abs(_p.z - walls[i].z) < wallSizes[i].z / 2)
+                return true;
+        return false;
+    };
+
+    std::map<const Equipment*, int> worked;
+    std::map<const Equipment*, bool> was;
+    std::vector<std::string> throughWalls;
+    for (int frame = 0; frame < static_cast<int>(120 / test::kStep); ++frame) {
+        Frames(1);
+        for (const Equipment* e : pieces) {
+            if (e->InProgress && !was[e]) {
+                ++worked[e];
+                ASSERT_NE(e->CurrentSpeaker, nullptr);
+                EXPECT_LT(glm::distance(e->CurrentSpeaker->gameObject()->Position(), e->gameObject()->Position()), 0.5f)
+                    << e->gameObject()->Name() << ": the worker reached it";
+            }
+            was[e] = e->InProgress;
+        }
+        if (frame % 30 == 0)
+            for (const Human* h : host->scene.FindComponents<Human>())
+                if (h->gameObject()->ActiveInHierarchy() && insideWall(h->gameObject()->Position()))
+                    throughWalls.push_back(h->gameObject()->Name());
+    }
+
+    int gymWork = 0;
+    for (const auto& [e, n] : worked)
+        if (e->SelfRoomController == &RoomAt("Gym")) gymWork += n;
+    EXPECT_GE(gymWork, 3) << "the three members at the gym's bought pieces";
+    EXPECT_GE(worked[&Piece("Casting/Equipment/Podium")], 1) << "the candidate who comes is cast";
+    EXPECT_GT(wallet->CurrentCountMoney, money);
+    EXPECT_TRUE(log->Contains("money ")) << "a task's end paid its rooms";
+    EXPECT_THAT(throughWalls, ::testing::IsEmpty());
+    EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
+}
+
+} // namespace
