@@ -80,6 +80,11 @@ def button(oid, name, box, at, sprite, call, children=(), anchor=(0.5, 0.5), piv
                            {"type": "Button", "onClick": call}], children)
 
 
+def pulsing(o, size):
+    o["components"].append({"type": "ScaleAnim", "size": size})
+    return o
+
+
 def icon(oid, name, sprite, box, at, anchor=(0.5, 0.5)):
     return obj(oid, name, [rect(box, at, anchor=anchor), image(sprite, hit=False, preserveAspect=True)])
 
@@ -191,9 +196,9 @@ def buy_room_window():
     ], [
         icon(10506, "Lock", "UI/Lock", (150, 150), (0, 150)),
         label(10501, "Description", (820, 110), (0, 20), font=50),
-        button(10502, "Buy", (600, 150), (0, -170), "UI/ButtonGreen", W + "#WindowBuyRoom.BuyRoom", [
+        pulsing(button(10502, "Buy", (600, 150), (0, -170), "UI/ButtonGreen", W + "#WindowBuyRoom.BuyRoom", [
             label(10504, "Label", (560, 110), (0, 0), font=46, color=PAPER),
-        ]),
+        ]), 0.06),
         button(10505, "Close", (110, 110), (-20, -20), "UI/Close", W + "#WindowBuyRoom.CloseWindow",
                anchor=(1, 1), pivot=(1, 1)),
     ])
