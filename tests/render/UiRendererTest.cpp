@@ -2,11 +2,15 @@
 // the pressed look, checked by their pixels. Skips where no GL 3.3 context can be made.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
+#include <stb/stb_image_write.h>
+#include <unistd.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -214,6 +218,53 @@ TEST_F(UiRendererTest, AHeldButtonLooksPressedAndALiftedOneDoesNot) {
     Frames(2);
     Draw();
     EXPECT_EQ(At(135, 240).r, up.r);
+}
+
+// A 64 x 64 picture: a red frame 16 pixels wide round a blue middle.
+void WriteFramedPicture(const std::filesystem::path& file) {
+    std::vector<unsigned char> pixels(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool frame = x < 16 || y < 16 || x >= 48 || y >= 48;
+            unsigned char* p = &pixels[(y * 64 + x) * 4];
+            p[0] = frame ? 255 : 0;
+            p[1] = 0;
+            p[2] = frame ? 0 : 255;
+        }
+    stbi_write_png(file.c_str(), 64, 64, 4, pixels.data(), 64 * 4);
+}
+
+TEST_F(UiRendererTest, APictureWithABorderFileKeepsItsEdgesAndABrokenBorderFileIsNamedAndIgnored) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("ui-sprites-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "UI");
+    WriteFramedPicture(dir / "UI" / "Framed.png");
+    std::ofstream(dir / "UI" / "Framed.json") << R"({"border": [16, 16, 16, 16]})";
+    WriteFramedPicture(dir / "UI" / "Broken.png");
+    std::ofstream(dir / "UI" / "Broken.json") << R"({"border": [16, 16, 99, 16]})";
+    host->sprites.SetRoot(dir.string());
+    // Both 1000 x 400 units: 250 x 100 pixels, with 16 units of edge = 4 pixels when kept.
+    Load(R"({"objects": [{"id": 1, "name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"id": 2, "name": "Framed", "components": [
+        {"type": "RectTransform", "sizeDelta": [1000, 400], "anchoredPosition": [0, 400]},
+        {"type": "Image", "sprite": "UI/Framed"}]},
+      {"id": 3, "name": "Broken", "components": [
+        {"type": "RectTransform", "sizeDelta": [1000, 400], "anchoredPosition": [0, -400]},
+        {"type": "Image", "sprite": "UI/Broken"}]}]}]})");
+    Frames(1);
+    Draw();
+    fs::remove_all(dir);
+    // Framed: x from 10 to 260, y from 290 to 390.
+    EXPECT_GT(At(11, 340).r, 200);   // inside the kept edge
+    EXPECT_GT(At(20, 340).b, 200);   // past it, the middle
+    EXPECT_GT(At(135, 388).r, 200);
+    EXPECT_GT(At(135, 380).b, 200);
+    // Broken: stretched whole, its edge a quarter of the width (62 pixels) wide; y from 90 to 190.
+    EXPECT_GT(At(40, 140).r, 200);
+    int named = 0;
+    for (const auto& line : log->lines)
+        named += line.find("Broken.json") != std::string::npos && line.find("border") != std::string::npos;
+    EXPECT_EQ(named, 1);
 }
 
 TEST_F(UiRendererTest, AMissingSpriteIsDrawnAsAShapeAndLoggedOnce) {
