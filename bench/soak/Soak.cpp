@@ -1,0 +1,119 @@
+// A long headless run of the full studio: every game hour it saves (as a pause does), reads the
+// process's memory and the balances, and collects log lines that tell of a fault. It fails when memory
+// grows after the first hour, a balance stops being a finite number, or such a line appears.
+//   soak [--hours N] [--growth-kb K]
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/GameSession.h"
+#include "bench/support/FullStudioSave.h"
+#include "engine/core/Log.h"
+#include "game/economy/GameController.h"
+#include "game/people/Human.h"
+
+namespace {
+
+constexpr long kFramesPerHour = 60L * 60 * 60;
+// Allocators keep some slack; more than this over the run is growth.
+constexpr long kDefaultGrowthKb = 1024;
+// What a healthy run never writes.
+constexpr std::string_view kFaultWords[] = {"error", "exception", "failed", "cannot", "could not",
+                                            "damaged", "unreadable", "not saved", "not found"};
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+class FaultLines : public engine::LogSink {
+public:
+    void Write(std::string_view line) override {
+        std::string lower(line);
+        for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto word : kFaultWords)
+            if (lower.find(word) != std::string::npos) {
+                lines.emplace_back(line);
+                return;
+            }
+    }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int hours = 24;
+    long growthKb = kDefaultGrowthKb;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--hours") hours = std::atoi(argv[i + 1]);
+        else if (flag == "--growth-kb") growthKb = std::atol(argv[i + 1]);
+        else {
+            std::fprintf(stderr, "soak: unknown option %s\n", flag.c_str());
+            return 2;
+        }
+    }
+    if (hours < 2) {
+        std::fprintf(stderr, "soak: --hours must be at least 2 (the first hour is the baseline)\n");
+        return 2;
+    }
+
+    const auto dir = bench::ScratchDir("soak");
+    int failures = 0;
+    try {
+        bench::MakeFullStudioSave(dir);
+        app::GameSession session(bench::SessionOptions(dir));
+        if (!session.Start()) throw std::runtime_error(session.Error());
+        auto faults = std::make_shared<FaultLines>();
+        session.Host().log.AddSink(faults);
+
+        long baselineKb = 0, peakAfterBaselineKb = 0;
+        std::printf("%5s %10s %14s %14s %7s %7s\n", "hour", "rss_kb", "money", "audience", "people", "faults");
+        for (int hour = 1; hour <= hours; ++hour) {
+            for (long f = 0; f < kFramesPerHour; ++f) session.Frame(bench::kStep);
+            session.Host().Pause(true);  // saves, as the player leaving the game would
+            session.Host().Pause(false);
+            const long rss = ResidentKb();
+            const auto* wallet = game::GameController::Instance;
+            const double money = wallet ? wallet->CurrentCountMoney : NAN;
+            const double audience = wallet ? wallet->CurrentCountAudience : NAN;
+            const auto people = session.Host().scene.FindComponents<game::Human>().size();
+            std::printf("%5d %10ld %14.6g %14.6g %7zu %7zu\n", hour, rss, money, audience, people,
+                        faults->lines.size());
+            std::fflush(stdout);
+            if (!std::isfinite(money) || !std::isfinite(audience)) {
+                std::printf("FAIL: a balance is not a finite number\n");
+                ++failures;
+                break;
+            }
+            if (hour == 1) baselineKb = rss;
+            else peakAfterBaselineKb = std::max(peakAfterBaselineKb, rss);
+        }
+        const long growth = peakAfterBaselineKb - baselineKb;
+        std::printf("memory after the first hour: %ld kB, highest later: %ld kB, growth %ld kB (allowed %ld)\n",
+                    baselineKb, peakAfterBaselineKb, growth, growthKb);
+        if (growth > growthKb) {
+            std::printf("FAIL: memory grows\n");
+            ++failures;
+        }
+        for (const auto& line : faults->lines) std::printf("FAULT LINE: %s\n", line.c_str());
+        if (!faults->lines.empty()) ++failures;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "soak: %s\n", e.what());
+        ++failures;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::printf("%s\n", failures ? "soak: FAILED" : "soak: passed");
+    return failures ? 1 : 0;
+}
