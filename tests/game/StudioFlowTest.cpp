@@ -10,7 +10,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/TriggerVolume.h"
-#include "engine/text/NumericText.h"
 #include "game/Game.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
@@ -289,23 +288,32 @@ TEST_F(StudioFlow, CandidatesQueueAreCastJoinTheTeamWorkTheDayAndComeBackAfterAR
     EXPECT_EQ(first->CurrentState, HumanMovementState::Loaf);
     EXPECT_EQ(first->SelectedEquipmentPlace, nullptr);
 
-    // The next task change pays task 2: each group its room's revenue, the gym and the kitchen.
-    double before = 0, paid = 0;
-    double expected = 0;
-    ASSERT_TRUE(Until(
-        [&] {
-            paid = wallet->CurrentCountMoney - before;
-            expected = RoomAt("Gym")->GetCurrentMoneyRevenueRoom() + RoomAt("Kitchen")->GetCurrentMoneyRevenueRoom();
-            const bool changed = day->CurrentIdDayTask == 3;
-            before = wallet->CurrentCountMoney;
-            return changed;
-        },
-        45));
-    // A cast or a piece of work may pay in the same frame; the log names what the day paid.
-    EXPECT_TRUE(log->Contains("money " + engine::FormatGeneral(RoomAt("Gym")->GetCurrentMoneyRevenueRoom(), host->culture)));
-    EXPECT_TRUE(log->Contains("money " + engine::FormatGeneral(RoomAt("Kitchen")->GetCurrentMoneyRevenueRoom(), host->culture)));
-    EXPECT_GE(paid, expected);
-    EXPECT_GT(expected, 0);
+    // The next task change pays task 2: each group its room's revenue, the gym and the kitchen. A cast or a
+    // finished piece of work may pay in the same frame; those are taken out.
+    const std::vector<Equipment*> pieces{Piece("Gym/A"), Piece("Gym/B"), Piece("Kitchen/Fridge")};
+    double paidMoney = 0, paidAudience = 0;
+    for (int f = 0; f < static_cast<int>(45 / test::kStep) && day->CurrentIdDayTask != 3; ++f) {
+        const double money0 = wallet->CurrentCountMoney, audience0 = wallet->CurrentCountAudience;
+        const int casts0 = spawner->CountHumanPassedCasting;
+        std::vector<bool> working;
+        for (const Equipment* e : pieces) working.push_back(e->InProgress);
+        Step();
+        paidMoney = wallet->CurrentCountMoney - money0 - (spawner->CountHumanPassedCasting - casts0) * row.IncomeMoney;
+        paidAudience =
+            wallet->CurrentCountAudience - audience0 - (spawner->CountHumanPassedCasting - casts0) * row.IncomeAudience;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (working[i] && !pieces[i]->InProgress) {
+                paidMoney -= pieces[i]->PayMoney();
+                paidAudience -= pieces[i]->PayAudience();
+            }
+    }
+    ASSERT_EQ(day->CurrentIdDayTask, 3);
+    const game::Room* gym = RoomAt("Gym");
+    const game::Room* kitchen = RoomAt("Kitchen");
+    EXPECT_GT(gym->GetCurrentMoneyRevenueRoom(), 0);
+    EXPECT_GT(kitchen->GetCurrentMoneyRevenueRoom(), 0);
+    EXPECT_DOUBLE_EQ(paidMoney, gym->GetCurrentMoneyRevenueRoom() + kitchen->GetCurrentMoneyRevenueRoom());
+    EXPECT_DOUBLE_EQ(paidAudience, gym->GetCurrenAudienceRevenueRoom() + kitchen->GetCurrenAudienceRevenueRoom());
 
     // By now the studio is full of members: task 3 shares them two to a group.
     ASSERT_EQ(day->AllAvailableHuman.size(), 4u);
