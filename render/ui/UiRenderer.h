@@ -8,7 +8,7 @@
 // is a rounded panel in its colour (square when it spans the screen's width; a disc for a radial fill);
 // one whose picture is missing is drawn the same way, with one log line. A button held down by a finger
 // is drawn darker and a little smaller, one that is not interactable darker. Labels wrap at their
-// rectangle's width and overflow it downwards rather than lose a line.
+// rectangle's width and overflow it rather than lose a line.
 #include <memory>
 #include <string>
 
