@@ -321,6 +321,33 @@ TEST_F(Schedule, TheEndOfATaskPaysEachGroupItsRoomsRevenueWhenTheFirstGroupLists
     EXPECT_TRUE(log->Contains("money 123"));
 }
 
+TEST_F(Schedule, BuyingTheDanceRoomMidPeriodKeepsThePeriodAndTheNextChangePaysTheOldPlan) {
+    std::vector<std::string> gymTasks, danceTasks;
+    for (int t = 1; t <= 4; ++t) gymTasks.push_back(TaskJson("g" + std::to_string(t), {Group({"Gym/A", "Gym/B"})}));
+    for (int t = 1; t <= 8; ++t)
+        danceTasks.push_back(TaskJson("gd" + std::to_string(t), {Group({"DanceRoom/D", "Gym/A"})}));
+    Load({.schedule = Plan("AllDayTaskForGym", gymTasks) + ", " + Plan("AllDayTaskForGymAndDanceroom", danceTasks),
+          .pieces = {{"Gym", "A", false}, {"Gym", "B", false}, {"DanceRoom", "D", false}},
+          .members = 1});
+    Frames(1);
+    RoomAt("Gym")->CurrentMoney = 100;
+    RoomAt("DanceRoom")->CurrentMoney = 1000;
+    ASSERT_TRUE(UntilTaskChange(23));
+    ASSERT_EQ(day->NameTaskLabelText, "g2");
+    ASSERT_FLOAT_EQ(day->GetTimeForTask(), 110);
+
+    Seconds(30);
+    RoomAt("DanceRoom")->Purchased = true;
+    const double money = game::GameController::Instance->CurrentCountMoney;
+    const double bought = host->time.time;
+    ASSERT_TRUE(UntilTaskChange(111));
+    EXPECT_NEAR(host->time.time - bought, 110 - 30, 2 * test::kStep) << "the running period keeps its length";
+    EXPECT_EQ(game::GameController::Instance->CurrentCountMoney - money, 100) << "the gym plan's task ended";
+    EXPECT_EQ(day->PlanInUseName(), "gym_and_danceroom");
+    EXPECT_EQ(day->NameTaskLabelText, "gd3");
+    EXPECT_FLOAT_EQ(day->GetTimeForTask(), 55);
+}
+
 TEST_F(Schedule, ABrokenPlanIsAnErrorNamingTheTaskAndGroup) {
     struct Case {
         std::string plan, message;
