@@ -11,6 +11,9 @@ studio_world.objects() and studio_ui.objects() return lists of top-level scene o
 object named "Canvas" among studio_ui's. The other two give canvas_children(), appended to the canvas in the
 order above, so the tutorial is drawn over everything and catches taps first. Any piece may also give
 templates() (the person, the indicator, a list entry): named objects without ids, built by code at run time.
+And a piece may give links(): {"@Path#Component": {"Field": value}}, fields it sets on a component of another
+piece that shows things in its objects (the day schedule writing into the interface's labels). A field the
+owning piece already sets to another value stops the build.
 
   make_studio.py           writes the scene
   make_studio.py --check   exits 1 when the committed scene differs from what the pieces build
@@ -43,6 +46,31 @@ def collect_ids(obj, seen, where):
         collect_ids(child, seen, f"{where}/{obj.get('name')}")
 
 
+def find_object(objects, path):
+    names = path.lstrip("@").split("/")
+    found = None
+    for name in names:
+        found = next((o for o in objects if o.get("name") == name), None)
+        if found is None:
+            return None
+        objects = found.get("children", [])
+    return found
+
+
+def apply_links(objects, links, piece):
+    for target, fields in links.items():
+        path, _, kind = target.partition("#")
+        obj = find_object(objects, path)
+        comp = next((c for c in (obj or {}).get("components", []) if c.get("type") == kind), None)
+        if comp is None:
+            raise SystemExit(f"make_studio: {piece} links to {target}, which no piece builds")
+        for field, value in fields.items():
+            if field in comp and comp[field] != value:
+                raise SystemExit(f"make_studio: {piece} sets {target}.{field} to {value!r}, "
+                                 f"but it is already {comp[field]!r}")
+            comp[field] = value
+
+
 def build():
     objects = list(optional("studio_world").objects())
     ui = optional("studio_ui")
@@ -62,6 +90,10 @@ def build():
     names = [t.get("name") for t in templates]
     for dup in sorted({n for n in names if names.count(n) > 1}):
         raise SystemExit(f"make_studio: two templates are named {dup}")
+    for name in ("studio_world", "studio_ui", "studio_ads_ui", "studio_tutorial_ui"):
+        piece = optional(name)
+        if piece and hasattr(piece, "links"):
+            apply_links(objects, piece.links(), name)
     seen = {}
     for obj in objects:
         collect_ids(obj, seen, "")

@@ -13,8 +13,8 @@ Paths other pieces point at (keep them when moving things):
   @Canvas/BuyRoomWindow/Buy, /Close      the buy-room window's buttons
   @Windows                               WindowsController; its WindowBooster is the booster window that
                                          studio_ads_ui puts on the canvas, found by its WindowBoosterAds
-Components of other pieces that show their texts here: ScheduleDayController's NameTaskLabel and
-TimerLabel (@Canvas/Day/Task, /Timer) and ConcertController's ProgressForReadyLabel (@Canvas/Concert/Value).
+Components of other pieces that show their texts here are pointed at their labels by links() below:
+ScheduleDayController's NameTaskLabel and TimerLabel, ConcertController's ProgressForReadyLabel.
 
 The canvas is 1080 x 1920 reference units, y up from the bottom edge. Sprites are data/Sprites/UI/*.png,
 drawn by tools/make_sprites.py.
@@ -273,6 +273,14 @@ def objects():
                                         "IndicatorContainer": "@Canvas/Indicators"}]),
         obj(10930, "Languages", [{"type": "LocalizationController"}]),
     ]
+
+
+def links():
+    """The day schedule and the concert readiness, which live in the world, write into these labels."""
+    return {
+        "@Studio#ScheduleDayController": {"NameTaskLabel": "@Canvas/Day/Task", "TimerLabel": "@Canvas/Day/Timer"},
+        "@Studio#ConcertController": {"ProgressForReadyLabel": "@Canvas/Concert/Value"},
+    }
 
 
 def templates():
