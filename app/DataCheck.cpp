@@ -224,6 +224,7 @@ private:
             else if (!row && !equipment_.empty())
                 SceneFault(e->gameObject(), "Id", Quoted(e->Id) + " is no id of " + FileOf(kEquipmentTable));
             if (row && row->CurrentTypeRoom == game::TypeRoom::danceRoom) danceRoomEquipment_ = true;
+            if (const auto* podium = dynamic_cast<const game::PodiumEntity*>(e)) CheckPodium(*podium, row, _whole);
             if (!_whole) continue;
             if (!e->SelfRoomController)
                 SceneFault(e->gameObject(), "SelfRoomController", "missing; the equipment belongs to no room");
@@ -232,12 +233,11 @@ private:
                            "a room of kind " + game::TypeRoomName(e->SelfRoomController->TypeThisRoom) + ", but " +
                                FileOf(kEquipmentTable) + " puts " + Quoted(e->Id) + " in the " +
                                game::TypeRoomName(row->CurrentTypeRoom));
-            if (const auto* podium = dynamic_cast<const game::PodiumEntity*>(e)) CheckPodium(*podium, row);
         }
     }
 
-    void CheckPodium(const game::PodiumEntity& _podium, const game::RoomEquipmentConfig* _row) {
-        if (!_podium.ParentRoom) SceneFault(_podium.gameObject(), "ParentRoom", "missing; the podium never calls a guest");
+    void CheckPodium(const game::PodiumEntity& _podium, const game::RoomEquipmentConfig* _row, bool _whole) {
+        if (_whole && !_podium.ParentRoom) SceneFault(_podium.gameObject(), "ParentRoom", "missing; the podium never calls a guest");
         const std::size_t levels = _row ? Levels(_row->AllPrice) : 0;
         if (casting_ > 0 && casting_ < levels)
             Add(FileOf(kCastingTable) + ": " + std::to_string(casting_) + " rows, but the podium " +
