@@ -63,6 +63,23 @@ bool GameSession::Start() {
     else
         host_->log.AddSink(stderrSink);
 
+    // The platform's account settings, network and analytics file, before any component asks for them.
+    std::vector<std::string> notes;
+    try {
+        host_->services.Configure(engine::LoadServiceSettings((fs::path(dataDir) / "Settings").string(),
+                                                              engine::ReadProcessEnvironment, &notes));
+    } catch (const engine::SettingsError& e) {
+        error_ = e.what();
+        return false;
+    }
+    for (const std::string& note : notes) host_->log.Write(note);
+    if (options_.offline) host_->services.network.Set(engine::NetworkReachability::Kind::NotReachable);
+    const std::string eventsPath = options_.eventsPath.empty()
+                                       ? (fs::path(savePath).parent_path() / "talent-studio-events.jsonl").string()
+                                       : options_.eventsPath;
+    if (!host_->services.events.Open(eventsPath))
+        host_->log.Write("Cannot open the analytics file " + eventsPath + "; its events are not kept");
+
     if (!options_.inputPath.empty()) {
         auto text = ReadFile(options_.inputPath);
         if (!text) {

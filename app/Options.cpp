@@ -30,6 +30,8 @@ const char* UsageText() {
            "  --log FILE          write the game log to FILE (default: next to the save)\n"
            "  --input FILE        play a script of input events by frame number\n"
            "  --dump-state FILE   on quit, write the game's state as JSON to FILE\n"
+           "  --events FILE       append the analytics events to FILE (default: next to the save)\n"
+           "  --offline           run as if the device had no network (no adverts)\n"
            "  --size WxH          screen size in pixels (default: 1080x1920; a window: 540x960)\n"
            "  --windowed          open the window even when no display is announced\n"
            "  --screenshot FILE   write the window's last frame as PNG (with --frames; no display needed)\n"
@@ -67,6 +69,10 @@ Options ParseOptions(int argc, char** argv) {
             o.inputPath = value();
         } else if (arg == "--dump-state") {
             o.dumpStatePath = value();
+        } else if (arg == "--events") {
+            o.eventsPath = value();
+        } else if (arg == "--offline") {
+            o.offline = true;
         } else if (arg == "--size") {
             const std::string_view s = value();
             const auto x = s.find('x');

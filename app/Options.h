@@ -16,6 +16,8 @@ struct Options {
     std::string logPath;          // empty: next to the save
     std::string inputPath;
     std::string dumpStatePath;
+    std::string eventsPath;       // the analytics file; empty: next to the save
+    bool offline = false;         // the device reports no network
     int width = 1080;
     int height = 1920;
     bool sizeSet = false;         // --size given: also the window's size

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+namespace {
+// Without a file, a long run keeps only the latest lines.
+constexpr std::size_t kMemoryLines = 10000;
+} // namespace
+
 std::string UtcTimestamp() {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -41,6 +46,7 @@ void EventFile::Write(const std::string& kind, const std::string& name, std::opt
         for (const auto& [k, v] : extra.items()) line[k] = v;
     std::lock_guard lock(mu_);
     if (!file_) {
+        if (memory_.size() >= kMemoryLines) memory_.erase(memory_.begin());
         memory_.push_back(std::move(line));
         return;
     }
