@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -30,6 +32,14 @@ constexpr float kTwoFingerSpread = 60.f;  // pixels between the two fingers of a
 constexpr int kFirstTouchFinger = 10;
 
 using Clock = std::chrono::steady_clock;
+
+// Processor time of every thread of the process (the software rasteriser's too), in milliseconds.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
 
 const char* LanguageCode() {
     using L = game::LocalizationController::LocalLanguage;
@@ -103,6 +113,7 @@ public:
         SDL_GL_SetSwapInterval(options_.frames ? 0 : 1);
         renderer_ = std::make_unique<render::Renderer>();
         if (!renderer_->Init(FindDataDir(options_.dataDir), error)) return false;
+        renderer_->SetMeasuring(options_.report);
 
         std::string why;
         if (auto out = SdlAudioOutput::Open(why))
@@ -118,6 +129,8 @@ public:
         auto& host = session_.Host();
         auto last = Clock::now();
         std::vector<double> frameMs;
+        std::vector<double> sceneMs, interfaceMs;
+        double cpuAtTenth = 0;
         while (!host.HasQuit()) {
             if (options_.frames && host.time.frameCount >= *options_.frames) break;
             Pump();
@@ -137,12 +150,24 @@ public:
             if (options_.report) {
                 glFinish();
                 frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                sceneMs.push_back(renderer_->Stats().sceneMs);
+                interfaceMs.push_back(renderer_->Stats().interfaceMs);
                 if (frameMs.size() == 1) firstFrame_ = Clock::now();
+                if (frameMs.size() == 10) cpuAtTenth = ProcessCpuMs();
             }
         }
         session_.Quit();
         session_.WriteDump();
-        if (options_.report) Report(frameMs);
+        if (options_.report) {
+            Report(frameMs);
+            const double n = static_cast<double>(sceneMs.size());
+            double scene = 0, ui = 0;
+            for (std::size_t i = 0; i < sceneMs.size(); ++i) scene += sceneMs[i], ui += interfaceMs[i];
+            if (n > 0) std::printf("of which the 3D pass %.2f ms and the interface %.2f ms on average\n", scene / n, ui / n);
+            if (frameMs.size() > 10)
+                std::printf("processor time per frame, all threads: %.2f ms\n",
+                            (ProcessCpuMs() - cpuAtTenth) / static_cast<double>(frameMs.size() - 10));
+        }
         if (!captureError_.empty()) {
             std::fprintf(stderr, "talent-studio: %s\n", captureError_.c_str());
             return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <chrono>
 #include <map>
 
 #include <epoxy/gl.h>
@@ -67,6 +68,7 @@ struct Renderer::Impl {
     SceneCollector collector;
     FrameBatch batch;
     FrameStats stats;
+    bool measuring = false;
     std::map<std::string, GLuint, std::less<>> textures;  // 0: the picture could not be read
 #ifdef TS_HAVE_UI_RENDERER
     UiRenderer ui;
@@ -152,6 +154,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 const FrameStats& Renderer::Stats() const { return impl_->stats; }
+void Renderer::SetMeasuring(bool on) { impl_->measuring = on; }
 
 bool Renderer::Init(const std::string& dataDir, std::string& error) {
     Impl& r = *impl_;
@@ -183,6 +186,8 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
                     const std::string& language) {
     Impl& r = *impl_;
     r.stats = {};
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, 1.f);
@@ -190,13 +195,6 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     glViewport(picture.x, picture.y, picture.width, picture.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(picture.x, picture.y, picture.width, picture.height);
-
-    // Background: a soft studio-light gradient behind everything.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(r.background.id);
-    glBindVertexArray(r.backgroundVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
 
     const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
     const engine::Camera* camera = engine::Camera::Main(scene);
@@ -222,7 +220,21 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     glUniformMatrix4fv(r.lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(r.lit.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
     glUniform3fv(r.lit.Uniform("uSunDir"), 1, glm::value_ptr(kSunDirection));
-    for (int k = 0; k < kMeshKindCount; ++k) r.DrawInstances(static_cast<MeshKind>(k), r.batch.opaque[k]);
+    // Nearest first, so the software rasteriser's depth test skips hidden pixels before shading them.
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        auto& list = r.batch.opaque[k];
+        std::sort(list.begin(), list.end(), [&](const SolidInstance& a, const SolidInstance& b) {
+            return glm::dot(glm::vec3(a.model[3]) - cameraPos, glm::vec3(a.model[3]) - cameraPos) <
+                   glm::dot(glm::vec3(b.model[3]) - cameraPos, glm::vec3(b.model[3]) - cameraPos);
+        });
+        r.DrawInstances(static_cast<MeshKind>(k), list);
+    }
+
+    // The background only where no solid is: it lies on the far plane.
+    glDepthMask(GL_FALSE);
+    glUseProgram(r.background.id);
+    glBindVertexArray(r.backgroundVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 
     // Soft shadows lie on what is drawn already: no depth writes, pulled towards the camera.
     glEnable(GL_BLEND);
@@ -276,11 +288,21 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     r.stats.pictures = r.batch.billboards.size();
 
     glDisable(GL_DEPTH_TEST);
+    auto uiBegin = Clock::now();
+    if (r.measuring) {
+        glFinish();
+        uiBegin = Clock::now();
+        r.stats.sceneMs = std::chrono::duration<double, std::milli>(uiBegin - begin).count();
+    }
 #ifdef TS_HAVE_UI_RENDERER
     if (r.uiReady) r.ui.Draw(scene, picture.x, picture.y, picture.width, picture.height, language);
 #else
     (void)language;  // UiRenderer::Draw(scene, picture..., language) goes here once the interface is drawn
 #endif
+    if (r.measuring) {
+        glFinish();
+        r.stats.interfaceMs = std::chrono::duration<double, std::milli>(Clock::now() - uiBegin).count();
+    }
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -22,6 +22,8 @@ struct FrameStats {
     std::size_t shadows = 0;
     std::size_t pictures = 0;
     int drawCalls = 0;
+    // With measuring on: milliseconds of the 3D pass and of the interface, each waited for.
+    double sceneMs = 0, interfaceMs = 0;
 };
 
 class Renderer {
@@ -37,6 +39,8 @@ public:
     // interface's fonts.
     void Draw(const engine::Scene& scene, int windowWidth, int windowHeight, Viewport picture, const std::string& language);
     const FrameStats& Stats() const;
+    // Waits for the GPU after each pass to time it (slower: for reports only).
+    void SetMeasuring(bool on);
 
 private:
     struct Impl;

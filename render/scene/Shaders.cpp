@@ -6,6 +6,9 @@ namespace render {
 
 namespace {
 
+// Lit per vertex: the solids are flat-sided and few-sided, so per-pixel light would look the same and
+// cost the software rasteriser most of its frame. Warm key light, cool sky and floor bounce, a touch of
+// rim light, and darker feet of walls.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -15,43 +18,34 @@ layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
 out vec4 vColor;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
-    vColor = iColor;
+    vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
+    vec3 v = normalize(uCameraPos - w.xyz);
+    if (dot(n, v) < 0.0) n = -n;
+    float sun = max(dot(n, uSunDir), 0.0);
+    vec3 sky = vec3(0.95, 0.97, 1.06);
+    vec3 bounce = vec3(0.64, 0.57, 0.64);
+    vec3 ambient = mix(bounce, sky, n.y * 0.5 + 0.5) * 0.64;
+    vec3 light = ambient + vec3(1.0, 0.93, 0.82) * sun * 0.55;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    float foot = mix(1.0, clamp(0.74 + w.y * 0.35, 0.74, 1.0), 1.0 - abs(n.y));
+    vec3 c = iColor.rgb * light * foot + rim;
+    float dist = length(uCameraPos - w.xyz);
+    c = mix(c, vec3(0.93, 0.88, 0.95), clamp((dist - 40.0) / 120.0, 0.0, 0.5));
+    vColor = vec4(c, iColor.a);
     gl_Position = uViewProj * w;
 }
 )";
 
-// Warm key light, cool sky and floor bounce, a touch of rim light, and darker feet of walls.
 const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
 out vec4 oColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPos - vWorld);
-    if (dot(n, v) < 0.0) n = -n;
-    float sun = max(dot(n, uSunDir), 0.0);
-    vec3 sky = vec3(0.93, 0.95, 1.05);
-    vec3 bounce = vec3(0.62, 0.55, 0.62);
-    vec3 ambient = mix(bounce, sky, n.y * 0.5 + 0.5) * 0.62;
-    vec3 light = ambient + vec3(1.0, 0.93, 0.82) * sun * 0.55;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    float foot = mix(1.0, clamp(0.72 + vWorld.y * 0.35, 0.72, 1.0), 1.0 - abs(n.y));
-    vec3 c = vColor.rgb * light * foot + rim;
-    float dist = length(uCameraPos - vWorld);
-    c = mix(c, vec3(0.93, 0.88, 0.95), clamp((dist - 40.0) / 120.0, 0.0, 0.5));
-    oColor = vec4(c, vColor.a);
-}
+void main() { oColor = vColor; }
 )";
 
 const char* kShadowVertex = R"(#version 330 core
@@ -138,7 +132,7 @@ out vec2 vUv;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
