@@ -4,7 +4,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
+
+#include "app/BalanceBot.h"
 
 namespace app {
 
@@ -21,11 +24,22 @@ int RunHeadless(GameSession& session, const Options& options) {
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
     auto& host = session.Host();
+    std::unique_ptr<BalanceBot> bot;
+    if (options.bot) {
+        bot = std::make_unique<BalanceBot>(host, options.purchasesPath);
+        if (!bot->IsOpen()) {
+            std::fprintf(stderr, "talent-studio: cannot write the purchases file %s\n", options.purchasesPath.c_str());
+            return 2;
+        }
+    }
     auto next = std::chrono::steady_clock::now();
     while (!host.HasQuit() && !gQuitSignal.load()) {
         if (options.frames && host.time.frameCount >= *options.frames) break;
+        if (bot) bot->BeforeFrame();
         session.Frame(kFixedStep);
-        if (!options.frames) {
+        if (bot) bot->AfterFrame();
+        // The bot plays as fast as it can; a run without an end waits for real time.
+        if (!options.frames && !bot) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }

@@ -30,6 +30,8 @@ const char* UsageText() {
            "  --log FILE          write the game log to FILE (default: next to the save)\n"
            "  --input FILE        play a script of input events by frame number\n"
            "  --dump-state FILE   on quit, write the game's state as JSON to FILE\n"
+           "  --bot               the balance bot plays: the tutorial by taps, then greedy purchases (headless)\n"
+           "  --purchases FILE    with --bot: write every purchase as a CSV row to FILE\n"
            "  --events FILE       append the analytics events to FILE (default: next to the save)\n"
            "  --offline           run as if the device had no network (no adverts)\n"
            "  --size WxH          screen size in pixels (default: 1080x1920; a window: 540x960)\n"
@@ -69,6 +71,10 @@ Options ParseOptions(int argc, char** argv) {
             o.inputPath = value();
         } else if (arg == "--dump-state") {
             o.dumpStatePath = value();
+        } else if (arg == "--bot") {
+            o.bot = true;
+        } else if (arg == "--purchases") {
+            o.purchasesPath = value();
         } else if (arg == "--events") {
             o.eventsPath = value();
         } else if (arg == "--offline") {
@@ -95,6 +101,9 @@ Options ParseOptions(int argc, char** argv) {
             throw std::runtime_error("unknown option " + std::string(arg) + " (see --help)");
         }
     }
+    if (o.bot && o.purchasesPath.empty()) throw std::runtime_error("--bot needs --purchases FILE");
+    if (!o.bot && !o.purchasesPath.empty()) throw std::runtime_error("--purchases is for --bot");
+    if (o.bot) o.headless = true;
     return o;
 }
 

@@ -16,6 +16,8 @@ struct Options {
     std::string logPath;          // empty: next to the save
     std::string inputPath;
     std::string dumpStatePath;
+    bool bot = false;             // the balance bot plays (headless, as fast as it goes)
+    std::string purchasesPath;    // the bot's purchases file
     std::string eventsPath;       // the analytics file; empty: next to the save
     bool offline = false;         // the device reports no network
     int width = 1080;

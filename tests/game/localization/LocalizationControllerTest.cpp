@@ -252,6 +252,10 @@ TEST(LocalizationTable, HoldsEveryRoomAndEquipmentTextInAllNineColumns) {
         for (const char* column :
              {"English", "Russian", "German", "French", "Spanish", "Chinese", "Korean", "Japanese", "Portuguese"})
             EXPECT_FALSE(row->second.value(column, "").empty()) << key << " has no " << column << " text";
+        // Languages written in a script of their own never read like the English text: a row copied
+        // across untranslated shows up here.
+        for (const char* column : {"Russian", "Chinese", "Korean", "Japanese"})
+            EXPECT_NE(row->second.value(column, ""), row->second.value("English", "")) << key << " in " << column;
     }
 }
 
