@@ -78,8 +78,8 @@ TEST_F(InterfaceScreenshotTest, BalancesAndTheDialogAreWrittenInTheDevicesLangua
     const auto pictures = Shoot({"en_US.UTF-8", "zh_CN.UTF-8"});
     const Picture& en = pictures[0];
     const Picture& zh = pictures[1];
-    ASSERT_EQ(en.width, kW) << "no English screenshot; see " << (dir / "en_US.UTF-8.log");
-    ASSERT_EQ(zh.width, kW) << "no Chinese screenshot; see " << (dir / "zh_CN.UTF-8.log");
+    ASSERT_EQ(en.width, kW) << "the English run wrote no screenshot";
+    ASSERT_EQ(zh.width, kW) << "the Chinese run wrote no screenshot";
     for (const Picture* p : {&en, &zh}) {
         // The balances sit in the top panel; the first lesson's dialog near the bottom.
         EXPECT_GT(Count(p->Ink(0.0, 0.1)), 150);
