@@ -116,6 +116,7 @@ struct UiRenderer::Impl {
     glm::vec2 screen{0.f};
     std::string language;
     std::set<const engine::GameObject*> pressed;
+    std::map<int, int> pressStarts;  // finger → the instance id of the button it went down on (0: none)
 
     ~Impl() {
         for (auto& [name, sprite] : sprites)
@@ -192,16 +193,27 @@ void UiRenderer::Impl::UploadAtlas() {
 void UiRenderer::Impl::FindPressed(const engine::Scene& scene) {
     pressed.clear();
     const engine::Host& host = scene.GetHost();
-    for (const engine::Touch& t : host.input.Touches()) {
-        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) continue;
-        for (const engine::GameObject* o = host.ui.RaycastAt(t.position); o; o = o->Parent()) {
-            if (const auto* b = o->GetComponent<engine::Button>(); b && b->enabled) {
-                if (b->interactable) pressed.insert(o);
-                break;
-            }
+    const auto buttonAt = [&](glm::vec2 point) -> const engine::GameObject* {
+        for (const engine::GameObject* o = host.ui.RaycastAt(point); o; o = o->Parent()) {
+            if (const auto* b = o->GetComponent<engine::Button>(); b && b->enabled) return b->interactable ? o : nullptr;
             if (IsCanvasRoot(*o)) break;
         }
+        return nullptr;
+    };
+    // As a tap would click it: a button looks held while the finger that went down on it is still over it.
+    std::map<int, int> held;
+    for (const engine::Touch& t : host.input.Touches()) {
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) continue;
+        const engine::GameObject* under = buttonAt(t.position);
+        const int underId = under ? under->InstanceId() : 0;
+        std::optional<int> began;
+        if (t.phase == engine::TouchPhase::Began) began = underId;
+        else if (const auto it = pressStarts.find(t.fingerId); it != pressStarts.end()) began = it->second;
+        if (!began) continue;  // it went down before this renderer watched
+        held[t.fingerId] = *began;
+        if (under && *began == underId) pressed.insert(under);
     }
+    pressStarts = std::move(held);
 }
 
 std::vector<Turn> UiRenderer::Impl::TurnsOf(const engine::GameObject& o) const {

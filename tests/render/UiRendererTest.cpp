@@ -218,6 +218,15 @@ TEST_F(UiRendererTest, AHeldButtonLooksPressedAndALiftedOneDoesNot) {
     Frames(2);
     Draw();
     EXPECT_EQ(At(135, 240).r, up.r);
+
+    // A finger that went down beside the button and slid onto it does not press it.
+    host->input.QueueFingerDown(1, {20.f, 20.f});
+    Frames(1);
+    Draw();
+    host->input.QueueFingerMove(1, {135.f, 240.f});
+    Frames(1);
+    Draw();
+    EXPECT_EQ(At(135, 240).r, up.r);
 }
 
 // A 64 x 64 picture: a red frame 16 pixels wide round a blue middle.
