@@ -88,7 +88,8 @@ def equipment_table():
 
 def room_table(name, price, money, audience):
     rows = []
-    for n in range(ROOM_LEVELS):
+    # The casting table gives the podium's time and pay, level by level: one row for each podium level.
+    for n in range(EQUIPMENT_LEVELS if name == "Casting" else ROOM_LEVELS):
         row = {"Level": n}
         if name == "Casting":
             seconds, cast_money, cast_audience = CASTING_FIRST

@@ -35,7 +35,6 @@ FLOOR = {
 }
 WALL = "#FAF7F2"
 WALL_TRIM = "#C9B8A8"
-COVER = "#8E8AA0"
 WOOD = "#B9835A"
 METAL = "#7D8791"
 DARK = "#3B3F47"
@@ -80,6 +79,12 @@ class Ids:
             raise SystemExit(f"studio_world: id block ending at {self.last} is full")
         self.next += 1
         return self.next - 1
+
+
+def muted(color, towards=(0x8E, 0x8A, 0xA0), share=0.45):
+    """The colour pulled towards a quiet grey: a locked room keeps a hint of its own colour."""
+    rgb = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(c * (1 - share) + t * share):02X}" for c, t in zip(rgb, towards))
 
 
 def vec(v):
@@ -323,10 +328,12 @@ def room(name, type_room, xr, zr):
     gear = ROOM_EQUIPMENT[name](path, ids, local)
     children = [
         obj(base + 1, "Floor", (0, 0.01, 0), [shape("box", (sx - 0.05, 0.02, sz - 0.05), FLOOR[name], shadow=False)]),
+        # A wrapped present: the room's own colour, a ribbon both ways and a gold lock on top.
         obj(base + 2, "Cover", (0, 0, 0), [], [
-            part(None, "Block", "box", (sx - 0.3, 2.2, sz - 0.3), COVER, (0, 1.1, 0)),
-            part(None, "Ribbon", "box", (sx - 0.28, 0.25, 0.6), "#E84A8A", (0, 2.21, 0)),
-            part(None, "Lock", "cylinder", (1.2, 0.2, 1.2), "#F2B632", (0, 2.35, 0)),
+            part(None, "Block", "box", (sx - 0.3, 1.4, sz - 0.3), muted(FLOOR[name]), (0, 0.7, 0)),
+            part(None, "Ribbon", "box", (sx - 0.26, 0.2, 0.7), "#E84A8A", (0, 1.41, 0)),
+            part(None, "Lock", "cylinder", (1.2, 0.2, 1.2), "#F2B632", (0, 1.55, 0)),
+            part(None, "RibbonAcross", "box", (0.7, 0.2, sz - 0.26), "#E84A8A", (0, 1.42, 0)),
         ]),
         obj(base + 3, "RevenueFX", (0, 0.05, 0), [shape("cylinder", (2.5, 0.04, 2.5), "#FFD54A", shadow=False),
                                                  {"type": "ScaleAnim", "size": 0.2}], active=False),
@@ -421,8 +428,8 @@ def bedroom_gear(path, ids, local):
         equipment(310, "Bed1", "bed", local(-2.6, -9.3), path, ids, model_bed, animation="An_Sleep"),
         equipment(311, "Bed2", "bed", local(-0.9, -9.3), path, ids, model_bed, animation="An_Sleep"),
         equipment(312, "Bed3", "bed", local(0.8, -9.3), path, ids, model_bed, animation="An_Sleep"),
-        equipment(313, "Wardrobe", "wardrobe", local(-2.4, -5.8), path, ids, model_wardrobe, animation="An_Dress",
-                  rotation=(0, -90, 0)),
+        equipment(313, "Wardrobe", "wardrobe", local(1.9, -6.2), path, ids, model_wardrobe, animation="An_Dress",
+                  rotation=(0, 90, 0)),
     ]
 
 

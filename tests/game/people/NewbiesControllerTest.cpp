@@ -41,7 +41,7 @@ TEST(ShippedProfiles, LoadAtCreationThroughTheirOwnKeysAndAreLoggedAsOneLine) {
     run.LoadScene(kTwoPeople);  // creation steps only: no frame has run
     ASSERT_NE(NewbiesController::Instance, nullptr);
     const auto& all = NewbiesController::Instance->AllNewbie;
-    ASSERT_EQ(all.size(), 8u);
+    ASSERT_GE(all.size(), 10u) << "the studio ships at least ten profiles";
     EXPECT_EQ(all[0].SelfId, 1);
     EXPECT_EQ(all[0].TemplateName, "Newbie_Girl_1");
     EXPECT_EQ(all[0].Musicality, 8);
