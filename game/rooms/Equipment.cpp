@@ -163,8 +163,17 @@ engine::Routine Equipment::UpdateLogic() {
 
         PlaceTimerMax = WorkDuration();
         PlaceTimerCurrent = 0;
-        worker->TargetPos = PivotEnter ? PivotEnter : gameObject();
-        co_await engine::WaitUntil([this] { return SpeakerInPlace(); });
+        engine::GameObject* spot = WorkSpot();
+        if (!SentElsewhere(worker)) worker->TargetPos = spot;
+        // The day may send the worker elsewhere on the way: this place is then free again, and the
+        // worker heads for its new equipment.
+        co_await engine::WaitUntil([this, worker] { return SpeakerInPlace() || SentElsewhere(worker); });
+        if (SentElsewhere(worker)) {
+            if (worker->TargetPos == spot) worker->TargetPos = worker->SelectedEquipmentPlace->WorkSpot();
+            if (CurrentSpeaker == worker) CurrentSpeaker = nullptr;
+            IsBusy = false;
+            continue;
+        }
 
         InProgress = true;
         worker->SwitchStateNMA(false);
@@ -192,7 +201,8 @@ engine::Routine Equipment::UpdateLogic() {
         }
         InProgress = false;
         worker->CurrentState = HumanMovementState::Loaf;
-        worker->SelectedEquipmentPlace = nullptr;
+        // A worker given other equipment during the work keeps that assignment and walks on to it.
+        if (!SentElsewhere(worker)) worker->SelectedEquipmentPlace = nullptr;
         worker->SwitchStateNMA(true);
         IsBusy = false;
         HumanInPlace = false;
@@ -200,9 +210,16 @@ engine::Routine Equipment::UpdateLogic() {
             ThingMeshRenderer->SetActive(true);
             if (worker->Barbell) worker->Barbell->SetActive(false);
         }
-        worker->TargetPos = nullptr;
+        if (worker->TargetPos == spot)
+            worker->TargetPos = SentElsewhere(worker) ? worker->SelectedEquipmentPlace->WorkSpot() : nullptr;
         CurrentSpeaker = nullptr;
     }
+}
+
+engine::GameObject* Equipment::WorkSpot() { return PivotEnter ? PivotEnter : gameObject(); }
+
+bool Equipment::SentElsewhere(const Human* _worker) const {
+    return _worker->SelectedEquipmentPlace && _worker->SelectedEquipmentPlace != this;
 }
 
 void Equipment::HumanPlaceUpdate() {

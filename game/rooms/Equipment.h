@@ -46,6 +46,10 @@ public:
     virtual void InitMe();
     virtual void UseIt(Human* _human);
     virtual engine::Routine UpdateLogic();
+    // The worker now belongs to another piece of equipment.
+    bool SentElsewhere(const Human* _worker) const;
+    // Where a worker stands to work here.
+    engine::GameObject* WorkSpot();
 
     void BuyMe();
     void ShowUpgrade();

@@ -126,3 +126,40 @@ TEST_F(WorkDay, TwoTestPeopleWalkRoundTheWallWorkTheirLevelsAndArePaid) {
 }
 
 } // namespace
+
+// The day sends a worker to other equipment while it walks to, or works at, the first: the first is free again
+// and the worker goes on to the second, instead of both standing busy for good.
+TEST_F(WorkDay, AWorkerSentElsewhereFreesTheFirstEquipmentAndWorksAtTheSecond) {
+    for (const bool whileWorking : {false, true}) {
+        SCOPED_TRACE(whileWorking ? "sent while working" : "sent on the way");
+        MakeHost();
+        game::ResetStatics();
+        LoadScene(kStudio);
+        Seconds(0.2);
+        host->scene.Find("Ann")->SetActive(true);
+        Human* ann = host->scene.Find("Ann")->GetComponent<Human>();
+        Frames(1);
+        Equipment* first = ann->SelectedEquipmentPlace;
+        ASSERT_NE(first, nullptr);
+        Equipment* second = host->scene.Find("Studio/Gym/Near")->GetComponent<Equipment>();
+        if (second == first) second = host->scene.Find("Studio/Gym/Far")->GetComponent<Equipment>();
+
+        if (whileWorking)
+            for (int i = 0; i < 600 && !first->InProgress; ++i) Frames(1);
+        else
+            Seconds(0.5);
+        ASSERT_EQ(first->InProgress, whileWorking);
+        // What the day's distribution does.
+        second->UseIt(ann);
+        ann->SelectedEquipmentPlace = second;
+
+        bool firstFreed = false, workedAtSecond = false;
+        for (int frame = 0; frame < static_cast<int>(60 / test::kStep) && !(firstFreed && workedAtSecond); ++frame) {
+            Frames(1);
+            firstFreed |= !first->IsBusy && first->CurrentSpeaker == nullptr;
+            workedAtSecond |= second->InProgress && second->CurrentSpeaker == ann;
+        }
+        EXPECT_TRUE(firstFreed);
+        EXPECT_TRUE(workedAtSecond);
+    }
+}
