@@ -39,8 +39,10 @@ constexpr double kMaxMilliseconds = 922337203685477.0;
 
 // `value` with exactly `decimals` digits after the point, halves away from zero.
 std::string Fixed(double value, int decimals) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+    // to_chars writes no terminator, and the exponent is read up to one: without it, whatever the stack
+    // held after the digits became part of the exponent.
+    char buffer[64] = {};
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific,
                                    kShownSignificantDigits - 1).ptr;
     // "d.dddddddddddddde+XX": the digits without the point, and where the point goes.
     std::string digits;

@@ -1,5 +1,6 @@
 // The short texts of balances and durations.
 #include <limits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,20 @@ TEST(FormattingNum, ShortNumbers) {
 TEST(FormattingNum, NumbersThatAreNoAmountDoNotThrow) {
     EXPECT_EQ(FormattingNum::Get(std::numeric_limits<double>::infinity()), "Infinity");
     EXPECT_EQ(FormattingNum::Get(std::numeric_limits<double>::quiet_NaN()), "NaN");
+}
+
+// Leaves digits where the next call's locals will lie, as earlier work on the stack does in a game.
+[[gnu::noinline]] void LeaveDigitsOnTheStack() {
+    volatile char scratch[4096];
+    for (auto& c : scratch) c = '9';
+}
+
+// The same number gives the same text whatever the stack held before.
+TEST(FormattingNum, TheTextDoesNotDependOnWhatWasOnTheStack) {
+    for (const auto& [num, text] : {std::pair{30.0, "30"}, std::pair{11000.0, "11.00K"}, std::pair{2.5e6, "2.50M"}}) {
+        LeaveDigitsOnTheStack();
+        EXPECT_EQ(game::FormattingNum::Get(num), text);
+    }
 }
 
 TEST(FormattingNum, Durations) {
