@@ -122,15 +122,15 @@ protected:
 
 // The casting room, bought and equipped through its windows, one dump per step. Taps on paths land at the
 // centre of a button or on a room's position in the view; the spotlight's entry is tapped at its screen
-// point: the second entry of the list, 20 + 216 units from the list's left edge (30) and at the list's
-// middle height, 655.82 units up with the window open.
+// point: the second entry of the list, 16 + 188 + 88 units from the list's left edge (30) and at the
+// list's middle height, 655.82 units up with the window open.
 TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) {
     struct Screen {
         const char* size;
         const char* entry;    // the spotlight's entry
         const char* outside;  // above the open room window, on its close zone
     };
-    for (const auto& [size, entry, outside] : {Screen{"1080x1920", "366 656", "540 1400"}, Screen{"540x960", "183 328", "270 700"}}) {
+    for (const auto& [size, entry, outside] : {Screen{"1080x1920", "322 656", "540 1400"}, Screen{"540x960", "161 328", "270 700"}}) {
         SCOPED_TRACE(size);
         const std::string script = "5 key 2\n"                                    // 1000 + 10000 money
                                    "30 tap @Studio/Rooms/Casting\n"

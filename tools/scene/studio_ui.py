@@ -135,13 +135,14 @@ def room_window():
     top = dict(anchor=(0.5, 1), pivot=(0.5, 1))
     stats_y = -250
     stats = [
-        label(10405, "LevelTitle", (220, 50), (-380, stats_y + 30), font=30, key="Level", **top),
-        label(10403, "Level", (220, 70), (-380, stats_y - 25), font=56, **top),
-        icon(10406, "MoneyIcon", "UI/Coin", (70, 70), (-200, stats_y - 10), anchor=(0.5, 1)),
-        label(10407, "RevenueTitle", (400, 50), (-20, stats_y + 30), font=30, key="Revenue", **top),
-        label(10404, "Money", (200, 60), (-60, stats_y - 25), font=44, align="MiddleLeft", **top),
-        icon(10408, "AudienceIcon", "UI/Audience", (70, 70), (60, stats_y - 10), anchor=(0.5, 1)),
-        label(10409, "Audience", (200, 60), (200, stats_y - 25), font=44, align="MiddleLeft", **top),
+        label(10405, "LevelTitle", (220, 50), (-380, stats_y + 35), font=30, key="Level", **top),
+        label(10403, "Level", (220, 70), (-380, stats_y - 35), font=56, **top),
+        # The room's revenue: its title over the money and the audience it pays.
+        label(10407, "RevenueTitle", (400, 50), (-40, stats_y + 35), font=30, key="Revenue", **top),
+        icon(10406, "MoneyIcon", "UI/Coin", (70, 70), (-200, stats_y - 25), anchor=(0.5, 1)),
+        label(10404, "Money", (200, 60), (-60, stats_y - 40), font=44, align="MiddleLeft", **top),
+        icon(10408, "AudienceIcon", "UI/Audience", (70, 70), (60, stats_y - 25), anchor=(0.5, 1)),
+        label(10409, "Audience", (200, 60), (200, stats_y - 40), font=44, align="MiddleLeft", **top),
         button(10420, "Upgrade", (260, 140), (-30, stats_y + 20), "UI/ButtonGreen", W + "#WindowRoom.Upgrade", [
             label(10421, "Title", (240, 50), (0, 30), font=34, color=PAPER, key="Upgrade"),
             icon(10423, "Coin", "UI/Coin", (44, 44), (-80, -28)),
@@ -178,10 +179,14 @@ def room_window():
          "EquipmentIcon": W + "/Equipment/Icon", "CloseZone": "@Canvas/CloseZone"},
     ], [
         label(10401, "Name", (1000, 80), (0, -30), font=60, **top),
+        # Besides the zone around it, a cross: the way out a player looks for first.
+        button(10410, "Close", (100, 100), (-16, -16), "UI/Close", W + "#WindowRoom.CloseWindow",
+               anchor=(1, 1), pivot=(1, 1)),
         label(10402, "Description", (1000, 110), (0, -110), font=32, **top),
         *stats,
         obj(10430, "List", [rect((1020, 240), (0, -420), **top), image("UI/ListBack", hit=False),
-                            {"type": "HorizontalLayoutGroup", "spacing": 16, "paddingLeft": 20}]),
+                            # Five entries, the most any room has, fit side by side.
+                            {"type": "HorizontalLayoutGroup", "spacing": 12, "paddingLeft": 16}]),
         equipment,
     ])
 
@@ -286,7 +291,7 @@ def links():
 def templates():
     E = "@EquipmentEntry"
     entry = {"name": "EquipmentEntry", "components": [
-        {"type": "RectTransform", "sizeDelta": [200, 200]},
+        {"type": "RectTransform", "sizeDelta": [176, 176]},
         image("UI/Entry"),
         {"type": "Button", "onClick": E + "#EquipmentContainerUI.ClickMe"},
         {"type": "EquipmentContainerUI", "Icon": E + "/Icon", "Bacground": E, "IconBuy": E + "/Buy",
@@ -294,10 +299,10 @@ def templates():
          "EquipmentContainerBG_NotSelect": "#FFFFFF", "EquipmentContainerBG_NotBuyed": "#9A93A6",
          "EquipmentContainerIcon_Selected": "#FFFFFF", "EquipmentContainerIcon_NotSelect": "#D9D4E0"}],
         "children": [
-            {"name": "Icon", "components": [rect((160, 160)), image("", hit=False, preserveAspect=True)]},
-            {"name": "Buy", "components": [rect((64, 64), (-8, -8), anchor=(1, 1), pivot=(1, 1)),
+            {"name": "Icon", "components": [rect((144, 144)), image("", hit=False, preserveAspect=True)]},
+            {"name": "Buy", "components": [rect((56, 56), (-4, -4), anchor=(1, 1), pivot=(1, 1)),
                                            image("UI/MarkBuy", hit=False)]},
-            {"name": "Upgrade", "components": [rect((64, 64), (-8, -8), anchor=(1, 1), pivot=(1, 1)),
+            {"name": "Upgrade", "components": [rect((56, 56), (-4, -4), anchor=(1, 1), pivot=(1, 1)),
                                                image("UI/MarkUpgrade", hit=False)]},
         ]}
     circle = {"name": "CircleIndicator", "components": [
