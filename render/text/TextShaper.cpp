@@ -12,9 +12,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Chinese and Japanese lines may break between any two characters; Korean, like Latin, between words.
 bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Punctuation and small kana, which must not start a line.

@@ -67,6 +67,15 @@ TEST_F(TextShaperTest, WrapsLongLinesBetweenWordsAndBetweenCjkCharactersInsideTh
         EXPECT_GE(block.min.x, 0.f) << c.text;
         for (const auto& line : block.lines) EXPECT_FALSE(!line.empty() && line.front() == U' ') << c.text;
     }
+    // Korean breaks between words, as Latin does: the lines joined by spaces give the text back.
+    const std::string korean = "당신의 탤런트 스튜디오에 오신 것을 환영합니다! 신인을 스타로 키우는 방법을 알려 드릴게요.";
+    for (float width : {150.f, 200.f, 260.f}) {
+        const auto ko = Lay(korean, style, {0.f, 0.f}, {width, 400.f});
+        std::u32string joined;
+        for (const auto& line : ko.lines) joined += (joined.empty() ? U"" : U" ") + line;
+        EXPECT_GE(ko.lines.size(), 2u) << width;
+        EXPECT_EQ(joined, render::DecodeUtf8(korean)) << width;
+    }
     // Closing punctuation and small kana never start a line, whatever the width.
     constexpr std::u32string_view kNeverFirst = U"。、ィョー";
     for (float width : {150.f, 170.f, 190.f, 210.f, 230.f, 250.f}) {
