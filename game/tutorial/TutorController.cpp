@@ -1,5 +1,7 @@
 #include "game/tutorial/TutorController.h"
 
+#include <algorithm>
+
 #include "engine/camera/TouchCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
@@ -135,9 +137,15 @@ engine::Routine TutorController::TutorLogicUpdateVer2() {
         co_await engine::WaitForSeconds(kPollSeconds);
         switch (CurTutorStep) {
         case 1:
-            if (HumanSpawner::Instance) HumanSpawner::Instance->CountHumanPassedCasting = kTutorMembers;
+            // The three members count as the team; a team, or money, saved by an earlier unfinished run
+            // is kept, and the welcome money only tops up what the lessons' purchases need.
+            if (HumanSpawner::Instance)
+                HumanSpawner::Instance->CountHumanPassedCasting =
+                    std::max(HumanSpawner::Instance->CountHumanPassedCasting, kTutorMembers);
             // Straight into the field: the top panel learns of it with the next change.
-            if (GameController::Instance) GameController::Instance->CurrentCountMoney = kWelcomeMoney;
+            if (GameController::Instance)
+                GameController::Instance->CurrentCountMoney =
+                    std::max(GameController::Instance->CurrentCountMoney, kWelcomeMoney);
             Show(CloseButtonBuyRoom, false);
             ShowDialog(1);
             if (auto* camera = Camera()) camera->GlideTo(kWelcomeView);

@@ -13,6 +13,7 @@
 #include "game/ads/AppEventRequests.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
+#include "game/people/HumanSpawner.h"
 #include "game/rooms/Equipment.h"
 #include "game/rooms/Room.h"
 #include "game/schedule/ScheduleDayController.h"
@@ -50,7 +51,7 @@ std::string Studio() {
     return R"({"objects": [
       {"id": 1, "name": "Studio", "components": [{"type": "RoomsController"}, {"type": "EquipmentController"},
         {"type": "ConcertController"}, {"type": "GameController"}, {"type": "LocalizationController"},
-        {"type": "ScheduleDayController"},
+        {"type": "ScheduleDayController"}, {"type": "HumanSpawner", "HumanTemplate": "Person", "SpawnPontsInside": ["@Studio/Inside"]},
         {"type": "RoomController", "Casting": "@Studio/Casting", "Gym": "@Studio/Gym"},
         {"type": "WindowsController", "RoomWindow": "@Canvas/RoomWindow", "BuyRoomWindow": "@Canvas/BuyRoomWindow"}],
        "children": [
@@ -66,7 +67,7 @@ std::string Studio() {
           {"type": "Room", "NameRoom": "Gym", "TypeThisRoom": "gym"}],
          "children": [)" + piece(8, "Treadmill", "treadmill", "Gym", 9) + ", " + piece(9, "Barbell", "barbell", "Gym", 10) +
            ", " + piece(10, "Bench", "bench", "Gym", 11) + R"(]},
-        {"id": 11, "name": "ProducerSpot", "position": [2, 20, -17]},
+        {"id": 11, "name": "ProducerSpot", "position": [2, 20, -17]}, {"id": 16, "name": "Inside", "position": [0, 0, 5]},
         )" + person(12, "TutorA") + ", " + person(13, "TutorB") + ", " + person(14, "TutorC") + R"(]},
       {"id": 15, "name": "Camera", "tag": "MainCamera", "position": [0, 20, -20], "rotation": [45, 0, 0],
        "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 8},
@@ -126,7 +127,7 @@ std::string Studio() {
                  {"type": "Image"}, {"type": "Button", "onClick": "@Canvas/Tutorial#TutorController.NextTutorStep"}]}]},
             {"id": 49, "name": "OnCasting", "active": false, "components": [)" + rect("") + R"(, {"type": "Image", "raycastTarget": false}]}]},
           {"id": 50, "name": "Hand", "components": [)" + rect(R"(, "sizeDelta": [120, 120])") + R"(, {"type": "Image", "raycastTarget": false}]}]}]}],
-     "templates": [{"name": "Entry", "components": [
+     "templates": [{"name": "Person", "components": [{"type": "Human"}]}, {"name": "Entry", "components": [
         {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
         {"type": "Button", "onClick": "@Entry#EquipmentContainerUI.ClickMe"},
         {"type": "EquipmentContainerUI", "Bacground": "@Entry"}]}]
@@ -421,6 +422,27 @@ TEST_F(Tutorial, QuittingMidwayStartsAgainAtTheWelcome) {
     EXPECT_TRUE(Find("Studio/Casting")->GetComponent<game::Room>()->Purchased);
     Seconds(0.5);
     EXPECT_EQ(Money(), 1000.0);
+}
+
+// Starting the welcome again keeps what an unfinished run saved, and tops the money up to what the
+// lessons' purchases need.
+TEST_F(Tutorial, UnfinishedRunKeepsTheTeamAndMoneyItSaved) {
+    const struct {
+        double money;
+        int team;
+        double moneyAfter;
+        int teamAfter;
+    } cases[] = {{5000, 6, 5000, 6}, {200, 3, 1000, 3}, {200, 0, 1000, 3}};
+    Start();
+    for (const auto& c : cases) {
+        game::GameController::Instance->CurrentCountMoney = c.money;
+        game::HumanSpawner::Instance->CountHumanPassedCasting = c.team;
+        Restart();
+        Seconds(0.5);
+        ASSERT_EQ(Tutor().CurTutorStep, 1);
+        EXPECT_EQ(Money(), c.moneyAfter) << c.money;
+        EXPECT_EQ(game::HumanSpawner::Instance->CountHumanPassedCasting, c.teamAfter) << c.team;
+    }
 }
 
 TEST_F(Tutorial, StateDumpShowsTheTutorial) {
