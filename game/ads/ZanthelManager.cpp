@@ -7,8 +7,8 @@ namespace Zanthel::Manager {
 
 void ZanthelManager::Helper::Awake() {
     // A second helper would run the library's routines twice. NOTE: the host has no object removal,
-    // so the extra one is switched off, which ends anything started on it.
-    if (helper && helper != this) {
+    // so the extra one is switched off (which ends anything started on it) and counts as gone.
+    if (helper && helper != this && helper->gameObject()->ActiveInHierarchy()) {
         gameObject()->SetActive(false);
         return;
     }
@@ -22,9 +22,8 @@ void ZanthelManager::Helper::OnDestroy() {
 
 void ZanthelManager::InstantateHelper(engine::Scene& _scene) {
     if (helper && helper->gameObject()->ActiveInHierarchy()) return;
-    engine::GameObject* object = _scene.CreateObject(_helperName);
-    object->AddComponent<Helper>();
-    if (!helper || !helper->gameObject()->ActiveInHierarchy()) helper = object->GetComponent<Helper>();
+    // A switched-off helper counts as gone.
+    helper = _scene.CreateObject(_helperName)->AddComponent<Helper>();
 }
 
 } // namespace Zanthel::Manager

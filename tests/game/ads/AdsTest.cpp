@@ -10,6 +10,7 @@
 #include "game/ads/Ads.h"
 #include "game/ads/AdsController.h"
 #include "game/ads/MediationAdapter.h"
+#include "game/ads/ZanthelManager.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -246,6 +247,25 @@ TEST_F(AdsMediationAdapter, UnitsLandByKindAndTheLaterOfAKindWins) {
         EXPECT_STREQ(e.what(), "Wrong argument type: 7!");
     }
     EXPECT_THROW(adapter.Show(static_cast<AdType>(3), [] {}), std::invalid_argument);
+}
+
+TEST_F(AdsMediationAdapter, TheLibraryRunsOnOneHelperObject) {
+    using Zanthel::Manager::ZanthelManager;
+    Start();
+    MediationAdapter second(*host, "key", true, {});
+    auto helpers = [this] {
+        int n = 0;
+        for (const auto& o : host->scene.Objects()) n += o->Name() == "[ZanthelManager]" && o->ActiveSelf();
+        return n;
+    };
+    EXPECT_EQ(helpers(), 1);
+    // One made by hand steps aside; once the helper is gone, the next adapter makes a new one.
+    auto* extra = host->scene.CreateObject("extra")->AddComponent<ZanthelManager::Helper>();
+    EXPECT_FALSE(extra->gameObject()->ActiveSelf());
+    ZanthelManager::helper->gameObject()->SetActive(false);
+    MediationAdapter third(*host, "key", true, {});
+    EXPECT_EQ(helpers(), 1);
+    EXPECT_TRUE(ZanthelManager::helper->gameObject()->ActiveInHierarchy());
 }
 
 TEST_F(AdsMediationAdapter, DeveloperModeOpensTheDebugger) {
