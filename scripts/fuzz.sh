@@ -41,7 +41,10 @@ for t in "${targets[@]}"; do
     mkdir -p "$out/findings/$t"
     dict=()
     [ "$t" != fuzz_save ] && dict=(-dict=fuzz/json.dict)
-    "$out/fuzz/$t" "$out/corpus/$t" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    # The studio scene is a few hundred kilobytes; it must fit whole to be a seed worth mutating.
+    max_len=65536
+    [ "$t" = fuzz_scene ] && max_len=1048576
+    "$out/fuzz/$t" "$out/corpus/$t" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
         -rss_limit_mb=4096 -artifact_prefix="$out/findings/$t/" -print_final_stats=1 \
         >"$out/findings/$t.log" 2>&1 &
     pids+=($!)
