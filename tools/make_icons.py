@@ -4,15 +4,19 @@ a flat pictogram, 160 x 160, shown at its own size in the room window's list and
 Standard library only; the interface's panels and buttons come from tools/make_sprites.py.
 
   tools/make_icons.py            writes every icon
-  tools/make_icons.py --check    exits 1 when a committed icon differs from what this draws
+  tools/make_icons.py --check    exits 1 when a committed icon differs from what this draws, or when the
+                                 equipment table has an id that no icon is drawn for
 """
+import json
 import math
 import pathlib
 import struct
 import sys
 import zlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent / "data" / "Sprites" / "Icons"
+DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
+ROOT = DATA / "Sprites" / "Icons"
+TABLE = DATA / "Resources" / "Rooms" / "Room_Equipment.json"
 SIZE = 160
 
 
@@ -168,6 +172,12 @@ def main():
             continue
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(data)
+    if check:
+        for row in json.loads(TABLE.read_text(encoding="utf-8")):
+            if row.get("id") not in EQUIPMENT:
+                print(f"{TABLE}: equipment \"{row.get('id')}\" has no icon; draw one in tools/make_icons.py",
+                      file=sys.stderr)
+                stale += 1
     return 1 if stale else 0
 
 
