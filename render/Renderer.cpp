@@ -187,6 +187,7 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     Impl& r = *impl_;
     r.stats = {};
     using Clock = std::chrono::steady_clock;
+    if (r.measuring) glFinish();  // the previous frame's work is not this one's
     const auto begin = Clock::now();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
@@ -220,15 +221,25 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     glUniformMatrix4fv(r.lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(r.lit.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
     glUniform3fv(r.lit.Uniform("uSunDir"), 1, glm::value_ptr(kSunDirection));
-    // Nearest first, so the software rasteriser's depth test skips hidden pixels before shading them.
+    // Nearest and smallest first, so the software rasteriser's depth test skips hidden pixels before
+    // shading them; floors go last. Only quads are seen from both sides: the camera mirrors z, so the
+    // solids' outer faces wind clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    auto farKey = [&](const SolidInstance& s) {
+        const float radius = 0.5f * (glm::length(glm::vec3(s.model[0])) + glm::length(glm::vec3(s.model[1])) +
+                                     glm::length(glm::vec3(s.model[2])));
+        return glm::length(glm::vec3(s.model[3]) - cameraPos) + radius;
+    };
     for (int k = 0; k < kMeshKindCount; ++k) {
         auto& list = r.batch.opaque[k];
-        std::sort(list.begin(), list.end(), [&](const SolidInstance& a, const SolidInstance& b) {
-            return glm::dot(glm::vec3(a.model[3]) - cameraPos, glm::vec3(a.model[3]) - cameraPos) <
-                   glm::dot(glm::vec3(b.model[3]) - cameraPos, glm::vec3(b.model[3]) - cameraPos);
-        });
+        std::sort(list.begin(), list.end(), [&](const SolidInstance& a, const SolidInstance& b) { return farKey(a) < farKey(b); });
+        if (static_cast<MeshKind>(k) == MeshKind::Quad) glDisable(GL_CULL_FACE);
         r.DrawInstances(static_cast<MeshKind>(k), list);
+        glEnable(GL_CULL_FACE);
     }
+    glDisable(GL_CULL_FACE);
 
     // The background only where no solid is: it lies on the far plane.
     glDepthMask(GL_FALSE);

@@ -9,8 +9,8 @@ namespace render {
 
 namespace {
 
-constexpr int kRoundSegments = 20;
-constexpr int kSphereRings = 10;
+constexpr int kRoundSegments = 14;
+constexpr int kSphereRings = 8;
 
 void AddQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     const auto base = static_cast<unsigned>(m.vertices.size());

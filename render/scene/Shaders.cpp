@@ -24,7 +24,9 @@ out vec4 vColor;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
+    // The inverse transpose of a rotation times a scale, without inverting a matrix per vertex.
+    mat3 r = mat3(m);
+    vec3 n = normalize(r * (aNormal / vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]))));
     vec3 v = normalize(uCameraPos - w.xyz);
     if (dot(n, v) < 0.0) n = -n;
     float sun = max(dot(n, uSunDir), 0.0);
