@@ -231,9 +231,11 @@ engine::Routine TutorController::TutorLogicUpdateVer2() {
                                              ? background->anchoredPosition
                                              : glm::vec2(0.f);
                     host().tweens.Kill(&Hand->anchoredPosition);
-                    host().tweens.AnchorPos(&Hand->anchoredPosition, to, 0.5f).SetLink(Hand->gameObject());
-                    // Out of the entry again at once, so the list's layout does not take the hand in.
-                    SetHandParent(entry->gameObject()->Parent());
+                    // Out of the entry once it points there, over the window rather than inside the list,
+                    // whose row layout would take the hand in as one more entry.
+                    host().tweens.AnchorPos(&Hand->anchoredPosition, to, 0.5f)
+                        .SetLink(Hand->gameObject())
+                        .OnComplete([this] { TakeHandOut(); });
                 }
             } else if (LightEquipment) {
                 Log("TutorController: " + LightEquipment->gameObject()->Path() +

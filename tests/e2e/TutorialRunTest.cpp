@@ -19,8 +19,7 @@ constexpr long kFramesPerMinute = 60 * 60;
 
 // The continue control, the locked casting room and its buy button, the bought casting room, the
 // spotlight's entry and its buy button. The entry has no path of its own (every entry shares the
-// template's name): the casting room's list shows the podium and then the spotlight, 200 wide with 20 of
-// padding and 16 between them, in a list whose top is 420 below the open window's top edge at 1196.
+// template's name), so the finger goes where the hand points: the hand's picture lies over the entry.
 constexpr const char* kTutorialTaps = R"(# the tutorial, as a player plays it
 60 tap @Canvas/Tutorial/Panel/Bubble/Continue
 120 tap @Canvas/Tutorial/Panel/Bubble/Continue
@@ -32,7 +31,7 @@ constexpr const char* kTutorialTaps = R"(# the tutorial, as a player plays it
 660 tap @Canvas/Tutorial/Panel/Bubble/Continue
 720 tap @Canvas/Tutorial/Panel/Bubble/Continue
 780 tap @Canvas/Tutorial/Panel/Bubble/Continue
-900 tap 366 656
+900 tap @Canvas/Hand
 960 tap @Canvas/RoomWindow/Equipment/Buy
 1080 tap @Canvas/Tutorial/Panel/Bubble/Continue
 2600 tap @Canvas/Tutorial/Panel/Bubble/Continue

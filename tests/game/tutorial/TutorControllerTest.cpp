@@ -311,6 +311,15 @@ TEST_F(Tutorial, RoomWindowStaysOpenUntilThePurchaseLessonEnds) {
     EXPECT_TRUE(window.IsShown());
 
     while (Tutor().CurTutorStep < 11) Continue();
+    // The hand points at the light's entry from over the window, outside the list's row.
+    Seconds(0.5);
+    const engine::RectTransform& hand = *Tutor().Hand;
+    EXPECT_EQ(hand.gameObject()->Parent(), Find("Canvas"));
+    const engine::UiRect handRect = hand.ScreenRect();
+    const glm::vec2 tip = handRect.min + hand.pivot * handRect.Size();
+    const auto entry = engine::ScreenRectOf(*Piece("Casting/Spotlight").SelfEquipmentContainerUI->gameObject(), {1080.f, 1920.f});
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->Contains(tip)) << tip.x << " " << tip.y;
     // Only the light's entry takes taps now.
     TapEntry("Podium");
     EXPECT_EQ(Tutor().CurTutorStep, 11);
