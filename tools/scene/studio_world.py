@@ -183,9 +183,9 @@ def model_bench(ids):
 
 def model_podium(ids):
     return [
-        part(ids, "Stage", "cylinder", (2.2, 0.14, 2.2), "#E84A8A", (0, 0.07, 0)),
+        part(ids, "Stage", "cylinder", (2.2, 0.08, 2.2), "#E84A8A", (0, 0.04, 0)),
         part(ids, "Rim", "cylinder", (2.4, 0.06, 2.4), "#F2B632", (0, 0.03, 0), shadow=False),
-        part(ids, "Star", "cylinder", (0.6, 0.02, 0.6), "#FFFFFF", (0, 0.15, 0), shadow=False),
+        part(ids, "Star", "cylinder", (0.6, 0.02, 0.6), "#FFFFFF", (0, 0.09, 0), shadow=False),
     ]
 
 
@@ -305,13 +305,20 @@ def figure(ids, name, at, color, rotation=None, extra=None):
 # ---- rooms ----
 
 def equipment(oid, name, eid, at, room_path, ids, model, rotation=None, kind="Equipment", purchased=False,
-              animation="", extra=None, children=None):
+              animation="", extra=None, children=None, pose=None):
+    """`pose`: (position, rotation) in the piece's axes where the worker is held while working, when that is
+    not where it stands (on a belt, on a mattress)."""
+    children = list(children or [])
+    extra = dict(extra or {})
+    if pose:
+        children.append(obj(oid + 20, "Pose", pose[0], rotation=pose[1]))  # beside the piece's own id
+        extra["PivotAnimation"] = room_path + "/Equipment/" + name + "/Pose"
     comp = {"type": kind, "Id": eid, "Icon": "Icons/" + eid, "CanUsed": kind == "Equipment" or
             kind == "InterviewEntity", "AnimationName": animation, "SelfRoomController": room_path}
     if purchased:
         comp["Purchased"] = True
-    comp.update(extra or {})
-    return obj(oid, name, at, [comp], model(ids) + (children or []), rotation=rotation)
+    comp.update(extra)
+    return obj(oid, name, at, [comp], model(ids) + children, rotation=rotation)
 
 
 def room(name, type_room, xr, zr):
@@ -335,8 +342,9 @@ def room(name, type_room, xr, zr):
             part(None, "Lock", "cylinder", (1.2, 0.2, 1.2), "#F2B632", (0, 1.55, 0)),
             part(None, "RibbonAcross", "box", (0.7, 0.2, sz - 0.26), "#E84A8A", (0, 1.42, 0)),
         ]),
-        obj(base + 3, "RevenueFX", (0, 0.05, 0), [shape("cylinder", (2.5, 0.04, 2.5), "#FFD54A", shadow=False),
-                                                 {"type": "ScaleAnim", "size": 0.2}], active=False),
+        obj(base + 3, "RevenueFX", (0, 0.05, 0), [dict(shape("cylinder", (1.6, 0.04, 1.6), "#FFD54A", shadow=False),
+                                                      visible=False)],  # its colour tints the sparks
+            active=False),
         obj(base + 4, "Tap", (0, 0, 0), [
             {"type": "RoomTriger", "SelfRoom": path},
             {"type": "TapTarget", "size": vec((sx, 2.5, sz)), "center": [0, 1.25, 0],
@@ -370,13 +378,14 @@ def casting_gear(path, ids, local):
 def gym_gear(path, ids, local):
     return [
         equipment(410, "Treadmill1", "treadmill", local(-2.8, 8.9), path, ids, model_treadmill, purchased=True,
-                  animation="An_Run"),
+                  animation="An_Run", pose=ON_BELT),
         equipment(411, "Barbell1", "barbell", local(-0.6, 8.6), path, ids, lambda i: model_barbell(i),
                   purchased=True, animation="An_Lift",
                   extra={"CanGrabbed": True, "ThingMeshRenderer": path + "/Equipment/Barbell1/Bar"}),
         equipment(412, "Bench1", "bench", local(1.6, 8.6), path, ids, model_bench, purchased=True,
                   animation="An_Bench_Press"),
-        equipment(413, "Treadmill2", "treadmill", local(-2.8, 5.6), path, ids, model_treadmill, animation="An_Run"),
+        equipment(413, "Treadmill2", "treadmill", local(-2.8, 5.6), path, ids, model_treadmill, animation="An_Run",
+                  pose=ON_BELT),
         equipment(414, "Barbell2", "barbell", local(-0.6, 5.4), path, ids, lambda i: model_barbell(i),
                   animation="An_Lift",
                   extra={"CanGrabbed": True, "ThingMeshRenderer": path + "/Equipment/Barbell2/Bar"}),
@@ -386,12 +395,12 @@ def gym_gear(path, ids, local):
 def interview_gear(path, ids, local):
     return [
         equipment(210, "InterviewTable1", "interview_table", local(-9.0, -0.8), path, ids, model_interview_table,
-                  kind="InterviewEntity", animation="An_Answer",
+                  kind="InterviewEntity", animation="An_Sit_Interview",
                   extra={"IsSittingPlace": True, "ParentRoom": path,
                          "InterviewerAnimator": path + "/Equipment/InterviewTable1/Interviewer"},
                   children=[figure(ids, "Interviewer", (0, 0, 1.6), "#4F6D8F", rotation=(0, 180, 0))]),
         equipment(211, "InterviewTable2", "interview_table", local(-6.2, -0.8), path, ids, model_interview_table,
-                  kind="InterviewEntity", animation="An_Answer",
+                  kind="InterviewEntity", animation="An_Sit_Interview",
                   extra={"IsSittingPlace": True, "ParentRoom": path,
                          "InterviewerAnimator": path + "/Equipment/InterviewTable2/Interviewer"},
                   children=[figure(ids, "Interviewer", (0, 0, 1.6), "#7A4F8F", rotation=(0, 180, 0))]),
@@ -408,7 +417,7 @@ def dance_gear(path, ids, local):
                   extra={"DanceCarpet": True}),
         equipment(612, "DanceCarpet3", "dance_carpet", local(1.7, -0.2), path, ids, model_dance_carpet,
                   extra={"DanceCarpet": True}),
-        equipment(613, "Mirror", "mirror", local(-0.5, 2.2), path, ids, model_mirror, animation="An_Stretch"),
+        equipment(613, "Mirror", "mirror", local(-0.5, 2.2), path, ids, model_mirror, animation="An_Dance_Barre"),
     ]
 
 
@@ -425,13 +434,21 @@ def kitchen_gear(path, ids, local):
 
 def bedroom_gear(path, ids, local):
     return [
-        equipment(310, "Bed1", "bed", local(-2.6, -9.3), path, ids, model_bed, animation="An_Sleep"),
-        equipment(311, "Bed2", "bed", local(-0.9, -9.3), path, ids, model_bed, animation="An_Sleep"),
-        equipment(312, "Bed3", "bed", local(0.8, -9.3), path, ids, model_bed, animation="An_Sleep"),
-        equipment(313, "Wardrobe", "wardrobe", local(1.9, -6.2), path, ids, model_wardrobe, animation="An_Dress",
+        equipment(310, "Bed1", "bed", local(-2.6, -9.3), path, ids, model_bed, animation="An_Sleep",
+                  pose=IN_BED),
+        equipment(311, "Bed2", "bed", local(-0.9, -9.3), path, ids, model_bed, animation="An_Sleep",
+                  pose=IN_BED),
+        equipment(312, "Bed3", "bed", local(0.8, -9.3), path, ids, model_bed, animation="An_Sleep",
+                  pose=IN_BED),
+        equipment(313, "Wardrobe", "wardrobe", local(1.9, -6.2), path, ids, model_wardrobe, animation="An_Cheer_Outfit",
                   rotation=(0, 90, 0)),
     ]
 
+
+# Worker holds: up on the treadmill's belt; lying on the mattress, head on the pillow (the figure lies back
+# from its hips, so it faces the foot of the bed and sits low enough for its back to meet the mattress).
+ON_BELT = ((0, 0.16, 0), None)
+IN_BED = ((0, -0.2, 0.1), (0, 180, 0))
 
 ROOM_EQUIPMENT = {"Casting": casting_gear, "Gym": gym_gear, "Interview": interview_gear,
                   "DanceRoom": dance_gear, "Kitchen": kitchen_gear, "Bedroom": bedroom_gear}
