@@ -173,8 +173,13 @@ def main():
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(data)
     if check:
-        for row in json.loads(TABLE.read_text(encoding="utf-8")):
-            if row.get("id") not in EQUIPMENT:
+        try:
+            rows = json.loads(TABLE.read_text(encoding="utf-8"))
+        except (OSError, ValueError) as e:
+            print(f"{TABLE}: {e}", file=sys.stderr)
+            return 1
+        for row in rows if isinstance(rows, list) else []:
+            if isinstance(row, dict) and row.get("id") not in EQUIPMENT:
                 print(f"{TABLE}: equipment \"{row.get('id')}\" has no icon; draw one in tools/make_icons.py",
                       file=sys.stderr)
                 stale += 1
