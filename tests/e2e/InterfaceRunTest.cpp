@@ -130,7 +130,8 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         const char* entry;    // the spotlight's entry
         const char* outside;  // above the open room window, on its close zone
     };
-    for (const auto& [size, entry, outside] : {Screen{"1080x1920", "322 656", "540 1400"}, Screen{"540x960", "161 328", "270 700"}}) {
+    for (const auto& [size, entry, outside] :
+         {Screen{"1080x1920", "322 656", "540 1400"}, Screen{"540x960", "161 328", "270 700"}}) {
         SCOPED_TRACE(size);
         const std::string script = "5 key 2\n"                                    // 1000 + 10000 money
                                    "30 tap @Studio/Rooms/Casting\n"
@@ -146,7 +147,8 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         auto step = [&](int frames) {
             fs::copy_file(dir / save, dir / "step.db", fs::copy_options::overwrite_existing);
             return Run("de_DE.UTF-8", "step.db",
-                       "--size " + std::string(size) + " --frames " + std::to_string(frames) + " --input " + Path("taps.txt"));
+                       "--size " + std::string(size) + " --frames " + std::to_string(frames) + " --input " +
+                           Path("taps.txt"));
         };
         const auto de = [&](const std::string& key) { return tables.Text(key, "German"); };
         const double roomPrice = tables.casting.at(0).at("cost");
