@@ -7,8 +7,11 @@ game=build/release/app/talent-studio
 if [ $# -gt 0 ]; then
   exec "$game" "$@"
 fi
-# NOTE: the windowed front end is not built yet, so this runs the headless demo: a minute of play,
+# With a display the game opens its window; without one it plays the headless demo: a minute of play,
 # then the state of the studio.
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$game"
+fi
 dump=$(mktemp)
 "$game" --headless --frames 3600 --dump-state "$dump"
 cat "$dump"
