@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -61,10 +62,21 @@ protected:
 
     int Run(const std::string& args) const {
         const std::string cmd = std::string(TS_GAME_BINARY) + " --headless --save " + Path("save.db") + " --log " +
-                                Path("game.log") + " --dump-state " + Path("dump.json") + " " + args + " 2>" +
-                                Path("err.txt");
+                                Path("game.log") + " --dump-state " + Path("dump.json") + " --events " +
+                                Path("events.jsonl") + " " + args + " 2>" + Path("err.txt");
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The step numbers of the "TutorStep" events the analytics file got, in order; the file is then cleared.
+    std::vector<int> TakeTutorSteps() const {
+        std::vector<int> steps;
+        std::istringstream lines(Read("events.jsonl"));
+        for (std::string line; std::getline(lines, line);) {
+            const auto event = nlohmann::json::parse(line);
+            if (event["name"] == "TutorStep") steps.push_back(static_cast<int>(event["value"].get<double>()));
+        }
+        fs::remove(dir / "events.jsonl");
+        return steps;
     }
     int PlayTutorial(long frames) const {
         return Run("--frames " + std::to_string(frames) + " --input " + Path("taps.txt"));
@@ -88,11 +100,17 @@ TEST_F(TutorialRun, PlayedByTapsItEndsCompleteAndNeverRunsAgain) {
     for (const auto& piece : dump["equipment"])
         if (piece["id"] == "spotlight") spotlightBought = piece["purchased"];
     EXPECT_TRUE(spotlightBought);
+    // The analytics heard the start, each continue (with the step it led to) and the script's own steps;
+    // the window's lesson repeats its step while it lasts.
+    auto steps = TakeTutorSteps();
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19}));
 
     ASSERT_EQ(Run("--frames 120"), 0) << Read("err.txt");
     dump = Dump();
     EXPECT_EQ(dump["tutorial"]["step"], 0);
     EXPECT_EQ(dump["tutorial"]["complete"], true);
+    EXPECT_TRUE(TakeTutorSteps().empty());
 }
 
 TEST_F(TutorialRun, UnfinishedTutorialStartsAgainAtTheWelcome) {
