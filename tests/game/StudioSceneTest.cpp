@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/nav/NavObstacle.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
@@ -20,6 +22,8 @@
 #include "game/rooms/Equipment.h"
 #include "game/rooms/Room.h"
 #include "game/schedule/ScheduleDayController.h"
+#include "game/tutorial/TutorController.h"
+#include "game/ui/EquipmentContainerUI.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -56,6 +60,19 @@ protected:
     }
     game::Room& RoomAt(const std::string& _name) {
         return *host->scene.Find("Studio/Rooms/" + _name)->GetComponent<game::Room>();
+    }
+    // A finger down and up at an interface element or a scene object, then a moment for what it starts.
+    void Tap(const std::string& _path) {
+        std::string why;
+        const auto at = host->ui.ScreenPointOf(_path, why);
+        ASSERT_TRUE(at) << _path << ": " << why;
+        TapAt(*at);
+    }
+    void TapAt(glm::vec2 _at) {
+        host->input.QueueFingerDown(0, _at);
+        Frames(1);
+        host->input.QueueFingerUp(0);
+        Seconds(0.5);
     }
     std::vector<std::string> ErrorLines() const {
         std::vector<std::string> bad;
@@ -204,6 +221,58 @@ TEST_F(StudioScene, MembersWalkToTheGymAndWorkThereWithoutErrors) {
     EXPECT_GT(wallet->CurrentCountMoney, money);
     EXPECT_TRUE(log->Contains("money ")) << "a task's end paid its rooms";
     EXPECT_THAT(throughWalls, ::testing::IsEmpty());
+    EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
+}
+
+TEST_F(StudioScene, TheTutorialPlaysThroughWithTheStudiosOwnRoomsPeopleAndPrices) {
+    Load();
+    auto* tutor = game::TutorController::Instance;
+    ASSERT_NE(tutor, nullptr);
+    const std::string next = "Canvas/Tutorial/Panel/Bubble/Continue";
+    auto step = [&] { return tutor->CurTutorStep; };
+
+    Tap(next);
+    Tap(next);
+    EXPECT_EQ(step(), 4) << "waiting for the casting room";
+    Tap("Studio/Rooms/Casting/Tap");
+    Tap("Canvas/BuyRoomWindow/Buy");
+    ASSERT_TRUE(RoomAt("Casting").Purchased) << "bought with what step 1 gave";
+    Seconds(3.5);
+    EXPECT_EQ(step(), 6);
+    Tap("Studio/Rooms/Casting/Tap");
+    for (int s = 6; s <= 10; ++s) {
+        Tap(next);
+        Seconds(1);
+    }
+    ASSERT_EQ(step(), 11) << "choosing the light";
+    Equipment& light = Piece("Casting/Equipment/Spotlight");
+    ASSERT_NE(light.SelfEquipmentContainerUI, nullptr);
+    TapAt(engine::ScreenRectOf(*light.SelfEquipmentContainerUI->gameObject(), {1080.f, 1920.f})->Center());
+    ASSERT_EQ(step(), 12);
+    Tap("Canvas/RoomWindow/Equipment/Buy");
+    Seconds(0.5);
+    EXPECT_TRUE(light.Purchased) << "bought with what was left";
+    EXPECT_EQ(step(), 13);
+    EXPECT_GE(game::GameController::Instance->CurrentCountMoney, 0);
+
+    Tap(next);
+    ASSERT_EQ(step(), 14) << "the producer and the gym";
+    std::map<std::string, bool> worked;
+    const std::vector<std::string> gym = {"Gym/Equipment/Treadmill1", "Gym/Equipment/Barbell1", "Gym/Equipment/Bench1"};
+    for (int frame = 0; frame < static_cast<int>(25 / test::kStep); ++frame) {
+        Frames(1);
+        for (const auto& g : gym) worked[g] = worked[g] || Piece(g).InProgress;
+    }
+    for (const auto& g : gym) EXPECT_TRUE(worked[g]) << g << ": a tutorial member works there";
+    ASSERT_EQ(step(), 15);
+    Tap(next);
+    Tap(next);
+    Seconds(1.5);
+    EXPECT_EQ(step(), 19);
+    EXPECT_TRUE(tutor->TutorComplete);
+    const auto& team = game::ScheduleDayController::Instance->AllAvailableHuman;
+    for (const char* who : {"TutorPeople/Tutor1", "TutorPeople/Tutor2", "TutorPeople/Tutor3"})
+        EXPECT_THAT(team, ::testing::Contains(host->scene.Find(who)->GetComponent<Human>())) << who;
     EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
 }
 
