@@ -16,6 +16,7 @@ P = T + "/Panel"
 INK = "#3B2F4A"
 START_BUBBLE = [0, -700]
 UP_BUBBLE = [0, 560]
+HAND_TIP = (0.08, 0.92)  # the fingertip in the hand's picture, as a fraction from its bottom-left corner
 
 
 def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
@@ -131,8 +132,9 @@ def panel():
         obj(25013, "LockCameraRay", [stretch()]),
         obj(25014, "Guide", [rect((300, 420), (-360, -420)), image("UI/Guide", hit=False, preserveAspect=True)]),
         bubble,
-        # Over the casting room as the tutorial's second view frames it (the upper middle of the screen).
-        obj(25030, "OnCasting", [rect((140, 140), (-40, 330)), image("UI/Hand", hit=False)], active=False),
+        # Its fingertip on the casting room as the tutorial's second view frames it (the upper left).
+        obj(25030, "OnCasting", [rect((140, 140), (-280, 500), pivot=HAND_TIP), image("UI/Hand", hit=False)],
+            active=False),
     ])
 
 
@@ -140,5 +142,5 @@ def canvas_children():
     return [obj(25000, "Tutorial", [stretch(), controller(_known_paths())], [
         panel(),
         # Pivot at the fingertip (the picture's top-left corner), so the tip lands on what it points at.
-        obj(25040, "Hand", [rect((140, 140), pivot=(0.08, 0.92)), image("UI/Hand", hit=False)], active=False),
+        obj(25040, "Hand", [rect((140, 140), pivot=HAND_TIP), image("UI/Hand", hit=False)], active=False),
     ])]
