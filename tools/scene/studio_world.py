@@ -488,7 +488,7 @@ def street():
     stripes = [part(ids, "Stripe" + str(i), "box", (0.25, 0.03, 1.6), "#FFFFFF", (-19.5, 0.01, -12 + i * 4))
                for i in range(7)]
     spawns = [obj(ids(), "Spawn" + str(i + 1), p) for i, p in
-              enumerate(((-19.5, 0, -12.0), (-19.5, 0, 12.0), (-18.0, 0, -8.0), (-18.0, 0, 13.0)))]
+              enumerate(((-18.5, 0, -4.0), (-18.5, 0, 12.0), (-16.0, 0, -2.0), (-16.0, 0, 13.0)))]
     # Automatic door: the panels slide when a person enters its volume.
     door = obj(ids(), "Door", (WEST, 0, 6.0), [
         {"type": "Animator", "defaultState": "Close"},
