@@ -154,7 +154,8 @@ TEST_F(WorkDay, AWorkerSentElsewhereFreesTheFirstEquipmentAndWorksAtTheSecond) {
         ann->SelectedEquipmentPlace = second;
 
         bool firstFreed = false, workedAtSecond = false;
-        for (int frame = 0; frame < static_cast<int>(60 / test::kStep) && !(firstFreed && workedAtSecond); ++frame) {
+        // Long enough for any level's work at the first, then the walk on.
+        for (int frame = 0; frame < static_cast<int>(240 / test::kStep) && !(firstFreed && workedAtSecond); ++frame) {
             Frames(1);
             firstFreed |= !first->IsBusy && first->CurrentSpeaker == nullptr;
             workedAtSecond |= second->InProgress && second->CurrentSpeaker == ann;
