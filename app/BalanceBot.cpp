@@ -35,6 +35,8 @@ constexpr int kDragFrames = 10;
 constexpr float kMaxDragPixels = 600.f;
 constexpr float kScreenMargin = 40.f;  // a room this close to the edge is panned in first
 constexpr int kMaxPans = 8;
+constexpr int kMaxAttempts = 60;      // steps towards one offer (about half a minute) before it is set aside
+constexpr double kShunSeconds = 120.0;
 // The studio scene's controls that no component field names: the tutorial's continue control and,
 // inside the windows, the room window's upgrade and equipment buttons and the buy-room window's.
 constexpr const char* kContinuePath = "Canvas/Tutorial/Panel/Bubble/Continue";
@@ -143,6 +145,7 @@ std::vector<BalanceBot::Holding> BalanceBot::Holdings(const std::vector<game::Eq
 }
 
 void BalanceBot::Write(const std::string& event, const std::string& what, std::optional<double> price) {
+    attempts_ = 0;
     if (!file_) return;
     std::fprintf(file_, "%.2f,%s,%s,", host_.time.time, event.c_str(), what.c_str());
     if (price) std::fprintf(file_, "%.15g", *price);
@@ -225,14 +228,38 @@ std::vector<BalanceBot::Offer> BalanceBot::Offers() const {
 
 void BalanceBot::PlayGreedy() {
     const double money = game::GameController::Instance ? game::GameController::Instance->CurrentCountMoney : 0.0;
+    const double now = host_.time.time;
     std::optional<Offer> best;
-    for (const Offer& offer : Offers())
+    for (const Offer& offer : Offers()) {
+        const auto shunned = shunned_.find(OfferKey(offer));
+        if (shunned != shunned_.end() && shunned->second > now) continue;
         if (offer.price <= money && (!best || offer.price < best->price)) best = offer;
+    }
     if (!best) {
         waitFrames_ = kIdleFrames;
         return;
     }
+    // An offer the fingers cannot reach (always covered, never on screen) must not stop the run.
+    const std::string key = OfferKey(*best);
+    attempts_ = key == pursued_ ? attempts_ + 1 : 0;
+    pursued_ = key;
+    if (attempts_ > kMaxAttempts) {
+        std::fprintf(stderr, "balance bot: at %.0f s, %s stays out of reach; tried again in %.0f s\n", now, key.c_str(),
+                     kShunSeconds);
+        shunned_[key] = now + kShunSeconds;
+        attempts_ = 0;
+        waitFrames_ = kIdleFrames;
+        return;
+    }
     Pursue(*best);
+}
+
+std::string BalanceBot::OfferKey(const Offer& offer) {
+    const bool room = offer.kind == Offer::Kind::Room || offer.kind == Offer::Kind::RoomUpgrade;
+    const bool upgrade = offer.kind == Offer::Kind::RoomUpgrade || offer.kind == Offer::Kind::EquipmentUpgrade;
+    const std::string what = room ? game::TypeRoomName(offer.room->TypeThisRoom)
+                                  : offer.equipment->gameObject()->Path();
+    return std::string(KindName(room, upgrade)) + " " + what;
 }
 
 void BalanceBot::Pursue(const Offer& offer) {

@@ -4,6 +4,7 @@
 // fingers on the screen (taps and drags through the same hit testing as a real finger), never by
 // calling a purchase. Every purchase, whoever made it, becomes a row of the purchases file.
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ private:
     void PlayGreedy();
     std::vector<Offer> Offers() const;
     void Pursue(const Offer& offer);
+    static std::string OfferKey(const Offer& offer);
 
     // Finger work: a tap at a point, a drag between two; each waits for the screen to settle after.
     void Tap(glm::vec2 at);
@@ -88,6 +90,9 @@ private:
     std::vector<game::Equipment*> equipment_;
     std::vector<Holding> roomHoldings_, equipmentHoldings_;  // as they stood after the last frame
     bool tutorialWritten_ = false;
+    std::string pursued_;  // the offer of the last decision, and how many decisions in a row went to it
+    int attempts_ = 0;
+    std::map<std::string, double> shunned_;  // offers set aside, until that game time
     int pans_ = 0;  // drags in a row towards one room, so a room that never comes into view is given up
 };
 
