@@ -412,7 +412,12 @@ TEST_F(Tutorial, PlayedThroughItHandsOverToTheGame) {
     EXPECT_EQ(steps.back(), 19.f);
     EXPECT_THAT(std::vector<float>(steps.end() - 3, steps.end()), ElementsAre(17.f, 18.f, 19.f));
 
-    // Done once: the next start runs no script, and the room window closes and upgrades.
+    // Kept as soon as the game goes to the background, not only on quitting.
+    EXPECT_EQ(prefs.GetInt("TutorComplete", 0), 0);
+    host->Pause(true);
+    EXPECT_EQ(prefs.GetInt("TutorComplete", 0), 1);
+
+    // Done once: the next start runs no script.
     Restart();
     Seconds(1);
     EXPECT_TRUE(Tutor().TutorComplete);
