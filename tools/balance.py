@@ -4,8 +4,9 @@
   balance.py --write    writes data/Resources/Rooms/*.json from the numbers below
   balance.py --check    exits 1 when the committed tables differ from what the numbers give
   balance.py            plays the first hour after the tutorial with the preset gym and prints when what is
-                        bought; exits 1 unless a player who saves for the next room buys a first thing within
-                        2 minutes, every room within the hour and something at least every 5 minutes
+                        bought; exits 1 unless a player who buys the next room as soon as it can (or who saves
+                        up for it) buys a first thing within 2 minutes, every room within the hour and something
+                        at least every 5 minutes
 
 Prices grow by PRICE_GROWTH a level, incomes by INCOME_GROWTH (a little slower), so every upgrade pays
 back a little later than the one before; work gets faster by WORK_SPEEDUP a level down to a floor.
@@ -264,6 +265,11 @@ def cheapest(s, affordable):
     return min(affordable, key=lambda o: o[0]) if affordable else None
 
 
+def room_when_affordable(s, affordable):
+    rooms = [o for o in affordable if o[1] == "room"]
+    return min(rooms, key=lambda o: o[0]) if rooms else cheapest(s, affordable)
+
+
 def rooms_first(s, affordable):
     rooms = [o for o in affordable if o[1] == "room"]
     if rooms:
@@ -277,7 +283,8 @@ def rooms_first(s, affordable):
 
 def report():
     worst = 0
-    for name, strategy in (("cheapest first", cheapest), ("rooms first", rooms_first)):
+    for name, strategy in (("cheapest first", cheapest), ("a room when affordable, else the cheapest",
+                                                          room_when_affordable), ("rooms first", rooms_first)):
         s = play(strategy)
         times = [0.0] + [p[0] for p in s.purchases]
         gaps = max(b - a for a, b in zip(times, times[1:] + [3600.0]))
@@ -289,7 +296,7 @@ def report():
         print(f"  spent {sum(p[3] for p in s.purchases):.0f}; levels " +
               ", ".join(f"{PIECES[r][i]}@{r}:{lv}" for (r, i), lv in sorted(s.pieces.items())))
         ok = first is not None and first <= 120 and len(rooms) == 4 and gaps <= 300
-        if strategy is rooms_first and not ok:
+        if strategy is not cheapest and not ok:
             worst = 1
     return worst
 
