@@ -283,6 +283,9 @@ void UiRenderer::Impl::DrawImage(const engine::Scene& scene, const engine::Image
         q.texture = sprite->texture;
         if (sprite->border == glm::vec4(0.f) || image.preserveAspect) {
             q.corners = Corners(rect.min, rect.max);
+            // A negative scale mirrors the picture (a hand pointing the other way).
+            if (place.scale.x < 0.f) std::swap(q.uvMin.x, q.uvMax.x);
+            if (place.scale.y < 0.f) std::swap(q.uvMin.y, q.uvMax.y);
             Emit(q, turns);
             return;
         }

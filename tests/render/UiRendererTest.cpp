@@ -243,13 +243,23 @@ void WriteFramedPicture(const std::filesystem::path& file) {
     stbi_write_png(file.c_str(), 64, 64, 4, pixels.data(), 64 * 4);
 }
 
-TEST_F(UiRendererTest, APictureWithABorderFileKeepsItsEdgesAndABrokenBorderFileIsNamedAndIgnored) {
+TEST_F(UiRendererTest, PicturesKeepTheEdgesOfTheirBorderFileAndMirrorUnderANegativeScale) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(::testing::TempDir()) / ("ui-sprites-" + std::to_string(::getpid()));
     fs::create_directories(dir / "UI");
     WriteFramedPicture(dir / "UI" / "Framed.png");
     std::ofstream(dir / "UI" / "Framed.json") << R"({"border": [16, 16, 16, 16]})";
     WriteFramedPicture(dir / "UI" / "Broken.png");
+    {
+        // Red on the left half, blue on the right.
+        std::vector<unsigned char> pixels(8 * 8 * 4, 255);
+        for (int i = 0; i < 64; ++i) {
+            pixels[i * 4 + 0] = (i % 8) < 4 ? 255 : 0;
+            pixels[i * 4 + 1] = 0;
+            pixels[i * 4 + 2] = (i % 8) < 4 ? 0 : 255;
+        }
+        stbi_write_png((dir / "UI" / "Halves.png").c_str(), 8, 8, 4, pixels.data(), 8 * 4);
+    }
     std::ofstream(dir / "UI" / "Broken.json") << R"({"border": [16, 16, 99, 16]})";
     host->sprites.SetRoot(dir.string());
     // Both 1000 x 400 units: 250 x 100 pixels, with 16 units of edge = 4 pixels when kept.
@@ -259,7 +269,10 @@ TEST_F(UiRendererTest, APictureWithABorderFileKeepsItsEdgesAndABrokenBorderFileI
         {"type": "Image", "sprite": "UI/Framed"}]},
       {"id": 3, "name": "Broken", "components": [
         {"type": "RectTransform", "sizeDelta": [1000, 400], "anchoredPosition": [0, -400]},
-        {"type": "Image", "sprite": "UI/Broken"}]}]}]})");
+        {"type": "Image", "sprite": "UI/Broken"}]},
+      {"id": 4, "name": "Mirrored", "scale": [-1, 1, 1], "components": [
+        {"type": "RectTransform", "sizeDelta": [400, 200], "anchoredPosition": [0, -750]},
+        {"type": "Image", "sprite": "UI/Halves"}]}]}]})");
     Frames(1);
     Draw();
     fs::remove_all(dir);
@@ -270,6 +283,9 @@ TEST_F(UiRendererTest, APictureWithABorderFileKeepsItsEdgesAndABrokenBorderFileI
     EXPECT_GT(At(135, 380).b, 200);
     // Broken: stretched whole, its edge a quarter of the width (62 pixels) wide; y from 90 to 190.
     EXPECT_GT(At(40, 140).r, 200);
+    // Mirrored: x from 85 to 185 around y 52, blue now on the left.
+    EXPECT_GT(At(100, 52).b, 200);
+    EXPECT_GT(At(170, 52).r, 200);
     int named = 0;
     for (const auto& line : log->lines)
         named += line.find("Broken.json") != std::string::npos && line.find("border") != std::string::npos;
