@@ -16,6 +16,7 @@ P = T + "/Panel"
 INK = "#3B2F4A"
 START_BUBBLE = [0, -700]
 UP_BUBBLE = [0, 560]
+TOP_PANEL = 190         # the height of the balances' panel along the top edge
 HAND_TIP = (0.08, 0.92)  # the fingertip in the hand's picture, as a fraction from its bottom-left corner
 
 
@@ -125,8 +126,10 @@ def panel():
         ]),
     ])
     return obj(25010, "Panel", [stretch()], [
-        # Darkens the screen at the top panel's lesson; drawn under everything else of the tutorial.
-        obj(25011, "Dim", [stretch(), image("", color="#00000000", hit=False)]),
+        # Darkens the screen at the top panel's lesson, all but the top panel (190 high) it talks about;
+        # drawn under everything else of the tutorial.
+        obj(25011, "Dim", [rect((0, -TOP_PANEL), anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0)),
+                           image("", color="#00000000", hit=False)]),
         # On: nothing beneath the tutorial takes a tap but its own controls.
         obj(25012, "Lock", [stretch(), image("", color="#00000000")]),
         obj(25013, "LockCameraRay", [stretch()]),
