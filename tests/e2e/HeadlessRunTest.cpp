@@ -55,17 +55,18 @@ TEST_F(HeadlessRun, DebugKeysEarnAudienceThatTheNextRunStartsFrom) {
     EXPECT_EQ(dump["wallet"]["audience"], 30000.0);
     EXPECT_EQ(dump["wallet"]["money"], 1000.0);
     ASSERT_EQ(dump["rooms"].size(), 6u);
+    // A fresh studio: only the gym the tutorial needs stands open, at its first level.
     for (const auto& room : dump["rooms"]) {
-        EXPECT_TRUE(room.contains("type"));
-        EXPECT_EQ(room["purchased"], false);
+        EXPECT_EQ(room["purchased"], room["type"] == "gym") << room["type"];
         EXPECT_EQ(room["level"], 0);
-        EXPECT_EQ(room["revenue_money"], 0.0);
-        EXPECT_EQ(room["revenue_audience"], 0.0);
     }
 
-    ASSERT_EQ(Run("--frames 10"), 0) << Read("err.txt");
-    EXPECT_EQ(Dump()["wallet"]["audience"], 30000.0);
-    EXPECT_EQ(Dump()["wallet"]["money"], 1000.0);
+    // Long enough for the equipment to bind and add its revenue to the rooms again.
+    ASSERT_EQ(Run("--frames 120"), 0) << Read("err.txt");
+    const auto next = Dump();
+    EXPECT_EQ(next["wallet"]["audience"], 30000.0);
+    EXPECT_EQ(next["wallet"]["money"], 1000.0);
+    EXPECT_EQ(next["rooms"], dump["rooms"]);
 }
 
 TEST_F(HeadlessRun, ScriptedQuitSavesAndEndsTheRun) {
