@@ -24,6 +24,9 @@
 #include "game/schedule/ScheduleDayController.h"
 #include "game/tutorial/TutorController.h"
 #include "game/ui/EquipmentContainerUI.h"
+#include "game/ui/WindowBuyRoom.h"
+#include "game/ui/WindowRoom.h"
+#include "game/ui/WindowsController.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -273,6 +276,68 @@ TEST_F(StudioScene, TheTutorialPlaysThroughWithTheStudiosOwnRoomsPeopleAndPrices
     const auto& team = game::ScheduleDayController::Instance->AllAvailableHuman;
     for (const char* who : {"TutorPeople/Tutor1", "TutorPeople/Tutor2", "TutorPeople/Tutor3"})
         EXPECT_THAT(team, ::testing::Contains(host->scene.Find(who)->GetComponent<Human>())) << who;
+    EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
+}
+
+// After the tutorial (its rooms, light and members, and what it leaves in the wallet), a player who buys a
+// room as soon as it can and otherwise the cheapest thing, through the windows.
+TEST_F(StudioScene, APlayerKeepsBuyingThroughTheFirstTenMinutesAndOpensTheKitchen) {
+    prefs.SetInt("TutorComplete", 1);
+    prefs.SetInt("Purchased_casting", 1);
+    prefs.SetInt("Purchased_111_spotlight", 1);
+    prefs.SetInt("CountHumanPassedCasting", 3);
+    Load();
+    Seconds(1);  // past the room window's first sorting
+    auto* wallet = game::GameController::Instance;
+    wallet->CurrentCountMoney = 1000 - (*RoomAt("Casting").SelfConfig)[0]->Price - (*Piece("Casting/Equipment/Spotlight").SelfRoomEquipmentConfig->AllPrice)[0];
+    auto* windows = game::WindowsController::Instance;
+    const auto rooms = host->scene.FindComponents<game::Room>();
+    const auto pieces = host->scene.FindComponents<Equipment>();
+
+    struct Offer {
+        double price = 0;
+        game::Room* room = nullptr;
+        Equipment* piece = nullptr;  // none: the room itself
+    };
+    std::vector<double> times;
+    const double start = host->time.time;
+    while (host->time.time - start < 600) {
+        Seconds(1);
+        std::optional<Offer> pick;
+        for (game::Room* r : rooms)
+            if (!r->Purchased && (*r->SelfConfig)[0]->Price <= wallet->CurrentCountMoney &&
+                (!pick || (*r->SelfConfig)[0]->Price < pick->price))
+                pick = Offer{(*r->SelfConfig)[0]->Price, r, nullptr};
+        if (!pick)
+            for (Equipment* e : pieces)
+                if (e->SelfEquipmentContainerUI && e->SelfRoomController->Purchased && e->Price() <= wallet->CurrentCountMoney &&
+                    (!pick || e->Price() < pick->price))
+                    pick = Offer{e->Price(), e->SelfRoomController, e};
+        if (!pick) continue;
+        const int levelBefore = pick->piece ? pick->piece->CurrentLevel : 0;
+        const bool boughtBefore = pick->piece ? pick->piece->Purchased : false;
+        pick->room->InitRoomWindow();
+        Seconds(0.4);
+        if (!pick->piece) {
+            windows->BuyRoomWindow->BuyRoom();
+        } else {
+            windows->RoomWindow->SelectEquipmentContainer(pick->piece->SelfEquipmentContainerUI);
+            windows->RoomWindow->EquipmentClick();
+            windows->RoomWindow->CloseWindow();
+        }
+        Seconds(0.6);
+        if (!pick->piece)
+            ASSERT_TRUE(pick->room->Purchased);
+        else
+            ASSERT_TRUE(!boughtBefore ? pick->piece->Purchased : pick->piece->CurrentLevel == levelBefore + 1)
+                << pick->piece->gameObject()->Name();
+        times.push_back(host->time.time - start);
+    }
+    ASSERT_FALSE(times.empty());
+    EXPECT_LE(times.front(), 120) << "the first purchase";
+    times.push_back(600);
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_LE(times[i] - times[i - 1], 300) << "a gap after " << times[i - 1];
+    EXPECT_TRUE(RoomAt("Kitchen").Purchased);
     EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
 }
 
