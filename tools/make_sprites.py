@@ -6,14 +6,18 @@ get a border file beside them, UI/<Name>.json = {"border": [left, bottom, right,
 renderer keeps those edges at their size and stretches the middle, so corners stay round at any size.
 
   tools/make_sprites.py          writes every picture
+  tools/make_sprites.py --check  exits 1 when a committed picture differs from what the script draws
 """
 import json
 import math
 import pathlib
 import struct
+import sys
 import zlib
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "data" / "Sprites" / "UI"
+CHECK = "--check" in sys.argv[1:]
+STALE = []  # with --check: the files that differ from what is drawn
 
 
 def hexrgba(h, a=1.0):
@@ -62,10 +66,17 @@ class Picture:
 
         png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
         png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        (OUT / f"{name}.png").write_bytes(png)
-        sidecar = OUT / f"{name}.json"
-        if border:
-            sidecar.write_text(json.dumps({"border": list(border)}) + "\n")
+        picture, sidecar = OUT / f"{name}.png", OUT / f"{name}.json"
+        border_text = json.dumps({"border": list(border)}) + "\n" if border else None
+        if CHECK:
+            if not picture.exists() or picture.read_bytes() != png:
+                STALE.append(picture)
+            if (sidecar.read_text() if sidecar.exists() else None) != border_text:
+                STALE.append(sidecar)
+            return
+        picture.write_bytes(png)
+        if border_text:
+            sidecar.write_text(border_text)
         elif sidecar.exists():
             sidecar.unlink()
 
@@ -348,7 +359,12 @@ def main():
     bubble()
     concert()
     guide()
+    if STALE:
+        for path in STALE:
+            print(f"{path}: out of date; run tools/make_sprites.py", file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
