@@ -33,7 +33,7 @@ class Picture:
     def paint(self, dist, color, box=None):
         """Lays a shape over the picture. dist(x, y) is the signed distance in pixels (negative inside);
         color is a tuple or a function of (x, y)."""
-        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        x0, y0, x1, y1 = box or getattr(dist, "box", None) or (0, 0, self.w, self.h)
         for y in range(max(0, int(y0)), min(self.h, int(math.ceil(y1)))):
             for x in range(max(0, int(x0)), min(self.w, int(math.ceil(x1)))):
                 cx, cy = x + 0.5, y + 0.5
@@ -81,9 +81,17 @@ class Picture:
             sidecar.unlink()
 
 
-# Signed distances.
+# Signed distances, each with the box outside which it paints nothing (so painting skips the rest).
+class Shape:
+    def __init__(self, dist, box=None):
+        self.dist, self.box = dist, box
+
+    def __call__(self, x, y):
+        return self.dist(x, y)
+
+
 def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
+    return Shape(lambda x, y: math.hypot(x - cx, y - cy) - r, (cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1))
 
 
 def rounded_box(x0, y0, x1, y1, r):
@@ -92,7 +100,7 @@ def rounded_box(x0, y0, x1, y1, r):
     def d(x, y):
         qx, qy = abs(x - cx) - hx + r, abs(y - cy) - hy + r
         return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
+    return Shape(d, (x0 - 1, y0 - 1, x1 + 1, y1 + 1))
 
 
 def segment(ax, ay, bx, by, r):
@@ -100,7 +108,7 @@ def segment(ax, ay, bx, by, r):
         px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
         t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
         return math.hypot(px - vx * t, py - vy * t) - r
-    return d
+    return Shape(d, (min(ax, bx) - r - 1, min(ay, by) - r - 1, max(ax, bx) + r + 1, max(ay, by) + r + 1))
 
 
 def polygon(points):
@@ -116,19 +124,42 @@ def polygon(points):
             if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
                 inside = not inside
         return -best if inside else best
-    return d
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return Shape(d, (min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1))
 
 
 def ring(cx, cy, r, width):
-    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2
+    reach = r + width / 2 + 1
+    return Shape(lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2,
+                 (cx - reach, cy - reach, cx + reach, cy + reach))
 
 
 def union(*ds):
-    return lambda x, y: min(d(x, y) for d in ds)
+    boxes = [d.box for d in ds]
+    box = (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes))
+    return Shape(lambda x, y: min(d(x, y) for d in ds), box)
 
 
 def minus(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
+    return Shape(lambda x, y: max(a(x, y), -b(x, y)), a.box)
+
+
+def grow(shape, by):
+    """The shape made `by` pixels fatter all round (an outline under it)."""
+    x0, y0, x1, y1 = shape.box
+    return Shape(lambda x, y: shape(x, y) - by, (x0 - by, y0 - by, x1 + by, y1 + by))
+
+
+def soft(shape, blur):
+    """The shape with an edge `blur` times as wide (a shadow)."""
+    x0, y0, x1, y1 = shape.box
+    reach = blur / 2 + 1
+    return Shape(lambda x, y: shape(x, y) / blur, (x0 - reach, y0 - reach, x1 + reach, y1 + reach))
+
+
+def below(shape, y0):
+    """The part of the shape under the line y = y0 (y down)."""
+    return Shape(lambda x, y: shape(x, y) if y > y0 else 1.0, shape.box)
 
 
 def vertical(top, bottom, y0, y1):
@@ -149,7 +180,7 @@ def panel(name, size, radius, top, bottom, edge=None, edge_width=0, shadow=0, bo
     # A bar along the screen's top edge keeps square upper corners, past the picture's edge.
     y0 = -radius - 2 if square_top else 2
     if shadow:
-        p.paint(lambda x, y: rounded_box(2, y0 + 2, w - 2, h, radius)(x, y) / 3, (0, 0, 0, 0.18))
+        p.paint(soft(rounded_box(2, y0 + 2, w - 2, h, radius), 3), (0, 0, 0, 0.18))
     body = rounded_box(0 if square_top else 2, y0, w if square_top else w - 2, h - 2 - shadow, radius)
     if edge:
         p.paint(body, edge)
@@ -204,7 +235,7 @@ def star(name="Star", color="#FFC93C"):
         a = -math.pi / 2 + i * math.pi / 5
         r = 58 if i % 2 == 0 else 25
         pts.append((64 + r * math.cos(a), 68 + r * math.sin(a)))
-    p.paint(lambda x, y: polygon(pts)(x, y) - 3, hexrgba("#C7861A"))
+    p.paint(grow(polygon(pts), 3), hexrgba("#C7861A"))
     p.paint(polygon(pts), vertical(hexrgba("#FFE48A"), hexrgba(color), 10, 120))
     p.save(name)
 
@@ -275,7 +306,7 @@ def hand():
     skin, edge = hexrgba("#FFD9B8"), hexrgba("#8A5A3C")
     shape = union(segment(30, 14, 30, 70, 12), rounded_box(16, 56, 96, 124, 24), segment(52, 58, 52, 80, 11),
                   segment(72, 62, 72, 84, 11), segment(90, 68, 90, 90, 10), segment(20, 86, 14, 66, 9))
-    p.paint(lambda x, y: shape(x, y) - 4, edge)
+    p.paint(grow(shape, 4), edge)
     p.paint(shape, skin)
     p.paint(rounded_box(22, 6, 38, 20, 6), (1, 1, 1, 0.55))
     p.save("Hand")
@@ -314,14 +345,14 @@ def guide():
     p.paint(circle(172, 160, 12), hexrgba("#FF9AA8", 0.6))
     # A smile: the lower half of a ring.
     smile = ring(128, 150, 24, 6)
-    p.paint(lambda x, y: smile(x, y) if y > 156 else 1.0, ink)
+    p.paint(below(smile, 156), ink)
     p.save("Guide")
 
 
 def bubble():
     w, h, r = 160, 160, 44
     p = Picture(w, h)
-    p.paint(lambda x, y: rounded_box(2, 6, w - 2, h - 2, r)(x, y) / 3, (0, 0, 0, 0.15))
+    p.paint(soft(rounded_box(2, 6, w - 2, h - 2, r), 3), (0, 0, 0, 0.15))
     p.paint(rounded_box(2, 2, w - 2, h - 6, r), hexrgba("#5B4A78"))
     p.paint(rounded_box(6, 6, w - 6, h - 10, r - 4), (1, 1, 1, 1))
     p.save("Bubble", (r + 8, r + 12, r + 8, r + 8))
