@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -145,7 +146,11 @@ public:
             session_.Frame(step);
             if (host.HasQuit()) break;
             const bool last_frame = options_.frames && host.time.frameCount >= *options_.frames;
-            if (last_frame && !options_.screenshotPath.empty()) Capture();
+            if (last_frame && !options_.screenshotPath.empty()) Capture(options_.screenshotPath, true);
+            if (wantShot_) {
+                wantShot_ = false;
+                Capture(NumberedShot(), false);
+            }
             SDL_GL_SwapWindow(window_);
             if (options_.report) {
                 glFinish();
@@ -229,7 +234,9 @@ private:
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F11) {
+                if (e.key.keysym.sym == SDLK_F12) {
+                    wantShot_ = true;
+                } else if (e.key.keysym.sym == SDLK_F11) {
                     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     Resize();
@@ -302,10 +309,28 @@ private:
 
     void Draw() { renderer_->Draw(session_.Host().scene, drawW_, drawH_, picture_, LanguageCode()); }
 
-    void Capture() {
+    // A failed --screenshot fails the run; a failed F12 picture is only logged.
+    void Capture(const std::string& path, bool mustWrite) {
         glFinish();
-        if (!render::WriteScreenshot(options_.screenshotPath, drawW_, drawH_, captureError_)) return;
-        session_.Host().log.Write("Screenshot written to " + options_.screenshotPath);
+        std::string error;
+        if (render::WriteScreenshot(path, drawW_, drawH_, error))
+            session_.Host().log.Write("Screenshot written to " + path);
+        else if (mustWrite)
+            captureError_ = error;
+        else
+            session_.Host().log.Write(error);
+    }
+
+    // F12's pictures: "shot.png" gives shot-1.png, shot-2.png...; without --screenshot, beside the save.
+    std::string NumberedShot() {
+        std::filesystem::path base = options_.screenshotPath.empty()
+                                         ? std::filesystem::path(options_.savePath.empty() ? engine::PreferenceStore::DefaultPath()
+                                                                                           : options_.savePath)
+                                                   .parent_path() /
+                                               "screenshot.png"
+                                         : std::filesystem::path(options_.screenshotPath);
+        base.replace_filename(base.stem().string() + "-" + std::to_string(++shots_) + base.extension().string());
+        return base.string();
     }
 
     void Report(const std::vector<double>& ms) const {
@@ -337,6 +362,8 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = kFirstTouchFinger;
     std::string captureError_;
+    bool wantShot_ = false;
+    int shots_ = 0;
     Clock::time_point firstFrame_;
 };
 
