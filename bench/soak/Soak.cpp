@@ -1,7 +1,9 @@
-// A long headless run of the full studio: every game hour it saves (as a pause does), reads the
-// process's memory and the balances, and collects log lines that tell of a fault. It fails when memory
-// grows after the first hour, a balance stops being a finite number, or such a line appears.
-//   soak [--hours N] [--growth-kb K]
+// A long headless run of the studio: the balance bot plays from a fresh start (the tutorial, then every
+// room and piece of equipment it can afford), or with --bought the studio starts with everything bought.
+// Every game hour it saves (as a pause does), reads the process's memory and the balances, and collects
+// log lines that tell of a fault. It fails when memory grows after the first hour, a balance stops being
+// a finite number, or such a line appears.
+//   soak [--hours N] [--growth-kb K] [--bought]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +15,11 @@
 
 #include <unistd.h>
 
+#include "app/BalanceBot.h"
 #include "app/GameSession.h"
 #include "bench/support/FullStudioSave.h"
 #include "engine/core/Log.h"
+#include "game/Game.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
 
@@ -54,10 +58,12 @@ public:
 int main(int argc, char** argv) {
     int hours = 24;
     long growthKb = kDefaultGrowthKb;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool bought = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--hours") hours = std::atoi(argv[i + 1]);
-        else if (flag == "--growth-kb") growthKb = std::atol(argv[i + 1]);
+        if (flag == "--bought") bought = true;
+        else if (flag == "--hours" && i + 1 < argc) hours = std::atoi(argv[++i]);
+        else if (flag == "--growth-kb" && i + 1 < argc) growthKb = std::atol(argv[++i]);
         else {
             std::fprintf(stderr, "soak: unknown option %s\n", flag.c_str());
             return 2;
@@ -71,16 +77,26 @@ int main(int argc, char** argv) {
     const auto dir = bench::ScratchDir("soak");
     int failures = 0;
     try {
-        bench::MakeFullStudioSave(dir);
+        if (bought) bench::MakeFullStudioSave(dir);
         app::GameSession session(bench::SessionOptions(dir));
         if (!session.Start()) throw std::runtime_error(session.Error());
         auto faults = std::make_shared<FaultLines>();
         session.Host().log.AddSink(faults);
+        std::unique_ptr<app::BalanceBot> bot;
+        if (!bought) {
+            bot = std::make_unique<app::BalanceBot>(session.Host(), (dir / "purchases.csv").string());
+            if (!bot->IsOpen()) throw std::runtime_error("cannot write " + (dir / "purchases.csv").string());
+        }
 
         long baselineKb = 0, peakAfterBaselineKb = 0;
-        std::printf("%5s %10s %14s %14s %7s %7s\n", "hour", "rss_kb", "money", "audience", "people", "faults");
+        std::printf("%5s %10s %14s %14s %7s %6s %7s\n", "hour", "rss_kb", "money", "audience", "people", "rooms",
+                    "faults");
         for (int hour = 1; hour <= hours; ++hour) {
-            for (long f = 0; f < kFramesPerHour; ++f) session.Frame(bench::kStep);
+            for (long f = 0; f < kFramesPerHour; ++f) {
+                if (bot) bot->BeforeFrame();
+                session.Frame(bench::kStep);
+                if (bot) bot->AfterFrame();
+            }
             session.Host().Pause(true);  // saves, as the player leaving the game would
             session.Host().Pause(false);
             const long rss = ResidentKb();
@@ -88,7 +104,10 @@ int main(int argc, char** argv) {
             const double money = wallet ? wallet->CurrentCountMoney : NAN;
             const double audience = wallet ? wallet->CurrentCountAudience : NAN;
             const auto people = session.Host().scene.FindComponents<game::Human>().size();
-            std::printf("%5d %10ld %14.6g %14.6g %7zu %7zu\n", hour, rss, money, audience, people,
+            int rooms = 0;
+            const auto state = game::DumpState(session.Host().scene);
+            for (const auto& room : state["rooms"]) rooms += room.value("purchased", false) ? 1 : 0;
+            std::printf("%5d %10ld %14.6g %14.6g %7zu %6d %7zu\n", hour, rss, money, audience, people, rooms,
                         faults->lines.size());
             std::fflush(stdout);
             if (!std::isfinite(money) || !std::isfinite(audience)) {
