@@ -18,6 +18,9 @@
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
+#include "game/people/LocationController.h"
+#include "game/people/WaitingLine.h"
+#include "game/people/WaitingLinePlace.h"
 #include "game/people/PodiumEntity.h"
 #include "game/rooms/Equipment.h"
 #include "game/rooms/Room.h"
@@ -122,6 +125,35 @@ TEST_F(StudioScene, EveryPieceHasItsRowInItsOwnRoomAndEveryPlanFollowsTheDaysRul
                     EXPECT_EQ(dynamic_cast<const game::PodiumEntity*>(e), nullptr) << where << ": the podium calls its own";
                 }
         }
+    }
+}
+
+TEST_F(StudioScene, EveryPlaceSomeoneIsSentToCanBeWalkedTo) {
+    Load();
+    std::vector<const engine::GameObject*> spots;
+    auto* at = game::LocationController::Instance;
+    ASSERT_NE(at, nullptr);
+    for (const auto* list : {&at->AllLoafInsidePoint, &at->AllWaitInterviewPoints, &at->AllWaitcCastingPoints,
+                             &at->AllWaitKithcenPoints, &at->AllWaitGymPoints, &at->AllWaitDanceRoomPoints,
+                             &at->AllWaitBedroomPoints}) {
+        EXPECT_FALSE(list->empty());
+        spots.insert(spots.end(), list->begin(), list->end());
+    }
+    spots.push_back(at->ExitPlace);
+    for (const auto* place : game::WaitingLine::Instance->AllWaitingLinePlaces) spots.push_back(place->StandSpot());
+    for (const Equipment* e : host->scene.FindComponents<Equipment>()) spots.push_back(e->gameObject());
+    const glm::vec3 street = host->scene.Find("Street/Spawn1")->Position();
+    for (const engine::GameObject* spot : spots) {
+        ASSERT_NE(spot, nullptr);
+        const glm::vec3 p = spot->Position();
+        const auto nearest = host->navigation.NearestPoint(p);
+        ASSERT_TRUE(nearest) << spot->Path();
+        EXPECT_LT(glm::distance(glm::vec2(nearest->x, nearest->z), glm::vec2(p.x, p.z)), 0.35f)
+            << spot->Path() << " stands off the walkable floor";
+        const auto path = host->navigation.FindPath(street, p);
+        ASSERT_FALSE(path.empty()) << spot->Path();
+        EXPECT_LT(glm::distance(glm::vec2(path.back().x, path.back().z), glm::vec2(p.x, p.z)), 0.35f)
+            << spot->Path() << " cannot be reached from the street";
     }
 }
 
