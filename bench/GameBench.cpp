@@ -40,22 +40,28 @@ struct FullStudio {
     int People() { return static_cast<int>(session->Host().scene.FindComponents<game::Human>().size()); }
 };
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_StudioFrameStep(benchmark::State& state) {
     FullStudio studio;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) studio.session->Frame(kStep);
+    const double perFrame = SecondsSince(start) / static_cast<double>(state.iterations());
     state.counters["people"] = studio.People();
-    // A 60 Hz frame is 16.7 ms; this share of it goes to the game.
-    state.counters["frame_%"] = benchmark::Counter(
-        1.0 / 6000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The share of a 60 Hz frame (16.7 ms) that goes to the game, in percent.
+    state.counters["frame_pct"] = 100.0 * perFrame / (1.0 / 60.0);
 }
 BENCHMARK(BM_StudioFrameStep)->Unit(benchmark::kMicrosecond);
 
 void BM_StudioGameDay(benchmark::State& state) {
     FullStudio studio;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         for (int i = 0; i < kDayFrames; ++i) studio.session->Frame(kStep);
     // Game seconds per wall second: how many times faster than real time a day runs.
-    state.counters["x_real_time"] = benchmark::Counter(kDayFrames * kStep, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_real_time"] = kDayFrames * kStep * static_cast<double>(state.iterations()) / SecondsSince(start);
     state.counters["people"] = studio.People();
 }
 BENCHMARK(BM_StudioGameDay)->Unit(benchmark::kMillisecond)->Iterations(3);
