@@ -27,8 +27,7 @@ constexpr std::string_view kCloseState = "Close";
 constexpr float kDoorSeconds = 0.6f;
 constexpr float kShadowMaxBaseHeight = 1.2f;   // higher things hang on walls: no blob on the floor under them
 constexpr float kShadowMaxFootprint = 3.5f;  // floors, covers and walls darken nothing
-constexpr float kMissingSpritePixels = 512.f;  // an emoji bubble is drawn this big before its picture exists
-constexpr float kPixelsPerMetre = 100.f;
+constexpr float kSpriteMetres = 5.f;
 constexpr float kEffectCycle = 1.2f;
 
 // Figure measures, metres: a friendly, big-headed build.
@@ -37,6 +36,7 @@ constexpr float kThigh = 0.42f, kShin = 0.40f, kLegWidth = 0.15f;
 constexpr float kUpperArm = 0.27f, kForearm = 0.25f, kArmWidth = 0.11f;
 constexpr float kShoulderHeight = 0.50f, kShoulderOut = 0.22f;
 constexpr float kHead = 0.36f;
+constexpr float kFigureHeight = kHipHeight + 0.55f + kHead * 1.1f;  // to the top of the hair
 
 const glm::vec3 kX(1.f, 0.f, 0.f), kY(0.f, 1.f, 0.f), kZ(0.f, 0.f, 1.f);
 
@@ -178,9 +178,11 @@ void AddSprites(const engine::GameObject& o, const glm::mat4& m, const engine::S
     for (const auto& c : o.Components()) {
         auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get());
         if (!s || !s->enabled || !s->visible || s->sprite.empty()) continue;
-        const glm::vec2 pixels = glm::vec2(scene.GetHost().sprites.PixelSize(s->sprite).value_or(
-            glm::ivec2(static_cast<int>(kMissingSpritePixels))));
-        const glm::vec2 size = pixels / kPixelsPerMetre * glm::vec2(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
+        // The longer side is kSpriteMetres at scale 1, whatever the picture's resolution: the emoji
+        // bubble, shown at a tenth, is half a metre across.
+        const glm::vec2 pixels = glm::vec2(scene.GetHost().sprites.PixelSizeOr(s->sprite, glm::ivec2(1, 1)));
+        const glm::vec2 shape = pixels / std::max({pixels.x, pixels.y, 1.f});
+        const glm::vec2 size = shape * kSpriteMetres * glm::vec2(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
         if (size.x < 1e-3f || size.y < 1e-3f) continue;
         Billboard b;
         b.center = Origin(m);
@@ -323,9 +325,17 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
         if (auto* s = FirstShape(*skin)) shirt = s->color;
     const glm::vec4 pants = kPants[(look / 331u) % kPants.size()];
 
-    out.shadows.push_back({world * Move({p.offset.x, 0.015f, p.offset.z}) * Size({0.75f, 1.f, 0.75f}), 0.4f});
+    // As tall as the designers' body for it, within reason.
+    float height = 1.f;
+    if (skin) {
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        GrowBounds(*skin, LocalMatrix(*skin), lo, hi);
+        if (hi.y > 0.2f) height = std::clamp(hi.y / kFigureHeight, 0.5f, 2.f);
+    }
+    const glm::mat4 body = world * Size(glm::vec3(height));
+    out.shadows.push_back({body * Move({p.offset.x, 0.015f, p.offset.z}) * Size({0.75f, 1.f, 0.75f}), 0.4f});
 
-    const glm::mat4 base = world * Move(p.offset) * RotY(p.yaw);
+    const glm::mat4 base = body * Move(p.offset) * RotY(p.yaw);
     const glm::mat4 pelvis = base * Move({0.f, kHipHeight, 0.f}) * RotX(-p.bodyPitch);
     const glm::mat4 upper = pelvis * RotZ(p.roll) * RotX(p.lean);
 
@@ -374,11 +384,11 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
     if (FindNamed(root, "barbell")) {
         const glm::vec3 mid = (hands[0] + hands[1]) * 0.5f;
         glm::vec3 dir = hands[1] - hands[0];
-        if (glm::length(dir) < 1e-4f) dir = glm::vec3(world[0]);
-        dir = glm::normalize(dir) * 0.45f * ScaleOf(world);
-        out.Add(MeshKind::Cylinder, Between(mid - dir * 1.6f, mid + dir * 1.6f, 0.035f * ScaleOf(world)), kMetal);
+        if (glm::length(dir) < 1e-4f) dir = glm::vec3(body[0]);
+        dir = glm::normalize(dir) * 0.45f * ScaleOf(body);
+        out.Add(MeshKind::Cylinder, Between(mid - dir * 1.6f, mid + dir * 1.6f, 0.035f * ScaleOf(body)), kMetal);
         for (float end : {-1.f, 1.f})
-            out.Add(MeshKind::Cylinder, Between(mid + dir * end * 1.15f, mid + dir * end * 1.35f, 0.28f * ScaleOf(world)),
+            out.Add(MeshKind::Cylinder, Between(mid + dir * end * 1.15f, mid + dir * end * 1.35f, 0.28f * ScaleOf(body)),
                     glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
     }
     if (FindNamed(root, "phone"))
