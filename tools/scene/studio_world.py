@@ -456,6 +456,26 @@ ROOM_EQUIPMENT = {"Casting": casting_gear, "Gym": gym_gear, "Interview": intervi
 
 # ---- the building, the street, the line ----
 
+# A potted plant in a corner of every room, out of the way of its equipment and doorways.
+PLANTS = [(-10.4, 10.4), (2.4, 10.4), (-10.4, 3.1), (2.4, 3.1), (-10.4, -10.4), (2.4, -10.4)]
+# Trees on the lawn: beyond the street, and in front of the studio.
+TREES = [(-23.0, -10.0), (-23.0, -2.0), (-23.0, 6.0), (-23.0, 13.0), (-8.0, -14.5), (-1.0, -14.5), (5.0, -6.0)]
+
+
+def plant(ids, name, at):
+    return obj(ids(), name, (at[0], 0, at[1]), [{"type": "NavObstacle", "size": [0.5, 1.0, 0.5]}], [
+        part(ids, "Pot", "cylinder", (0.5, 0.45, 0.5), "#D9774A", (0, 0.225, 0)),
+        part(ids, "Leaves", "sphere", (0.8, 0.9, 0.8), "#4CAF50", (0, 0.85, 0)),
+    ])
+
+
+def tree(ids, name, at):
+    return obj(ids(), name, (at[0], 0, at[1]), None, [
+        part(ids, "Trunk", "cylinder", (0.35, 1.6, 0.35), "#8D6E63", (0, 0.8, 0)),
+        part(ids, "Crown", "sphere", (2.2, 2.0, 2.2), "#66BB6A", (0, 2.3, 0)),
+    ])
+
+
 def building():
     ids = Ids(1000, 1199)
     walls = [
@@ -476,7 +496,8 @@ def building():
     trim = [part(ids, "Trim", "box", (EAST - WEST + 0.4, 0.12, 0.3), WALL_TRIM, (-4.0, WALL_HIGH + 0.06, NORTH))]
     floor = obj(ids(), "Floor", (-4.0, 0, 0), [{"type": "NavFloor", "size": [EAST - WEST, 0, NORTH - SOUTH]},
                                               shape("box", (EAST - WEST, 0.02, NORTH - SOUTH), "#EFE6DA", shadow=False)])
-    return obj(3, "Building", None, None, [floor] + walls + trim)
+    plants = [plant(ids, "Plant" + str(i + 1), at) for i, at in enumerate(PLANTS)]
+    return obj(3, "Building", None, None, [floor] + walls + trim + plants)
 
 
 def street():
@@ -499,7 +520,8 @@ def street():
         part(ids, "Sign", "box", (0.1, 0.4, 2.4), "#E84A8A", (-0.1, 2.3, 0)),
     ])
     exit_place = obj(ids(), "Exit", (-19.0, 0, -14.0))
-    return obj(4, "Street", None, None, [pavement, lawn] + stripes + spawns + [door, exit_place])
+    trees = [tree(ids, "Tree" + str(i + 1), at) for i, at in enumerate(TREES)]
+    return obj(4, "Street", None, None, [pavement, lawn] + stripes + spawns + [door, exit_place] + trees)
 
 
 # Waiting line: from the podium's front down the casting room, then back up beside it.
