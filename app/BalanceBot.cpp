@@ -411,8 +411,11 @@ void BalanceBot::TapRoom(game::Room& room) {
     }
     if (const float length = glm::length(shift); length > kMaxDragPixels) shift *= kMaxDragPixels / length;
     const glm::vec2 from = screen * 0.5f - shift * 0.5f;
-    if (host_.ui.RaycastAt(from) || host_.ui.RaycastAt(from + shift)) {
-        waitFrames_ = kIdleFrames;
+    engine::GameObject* onFrom = host_.ui.RaycastAt(from);
+    engine::GameObject* onTo = host_.ui.RaycastAt(from + shift);
+    if (onFrom || onTo) {
+        // A drag that starts on the interface moves nothing: close what covers the view (an advert).
+        if (!Dismiss(onFrom ? onFrom : onTo)) waitFrames_ = kIdleFrames;
         return;
     }
     Drag(from, from + shift);
