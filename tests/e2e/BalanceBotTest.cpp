@@ -129,11 +129,7 @@ TEST_F(BalanceBot, NoPauseLongerThanFiveMinutesBetweenPurchasesInTheFirstHour) {
     EXPECT_LE(kHour - last, 300.0) << "nothing bought in the hour's last five minutes";
 }
 
-// NOTE: disabled while the room and equipment tables keep a greedy player on cheap upgrades: with the
-// tables of this commit it owns the casting room, the gym (bought from the start), the kitchen (after 23
-// minutes) and the bedroom (after 40) when the hour ends, never the dance room (2000) or the interview
-// room (4000), so the team stays at four. Enable it with tables that get a greedy player there.
-TEST_F(BalanceBot, DISABLED_AllSixRoomsAreBoughtWithinTheHour) {
+TEST_F(BalanceBot, AllSixRoomsAreBoughtWithinTheHour) {
     const auto dump = nlohmann::json::parse(ReadText(dir / "dump.json"));
     ASSERT_EQ(dump["rooms"].size(), 6u);
     for (const auto& room : dump["rooms"]) EXPECT_TRUE(room["purchased"].get<bool>()) << room["type"];
