@@ -4,9 +4,10 @@
   balance.py --write    writes data/Resources/Rooms/*.json from the numbers below
   balance.py --check    exits 1 when the committed tables differ from what the numbers give
   balance.py            plays the first hour after the tutorial with the preset gym and prints when what is
-                        bought; exits 1 unless a player who buys the next room as soon as it can (or who saves
-                        up for it) buys a first thing within 2 minutes, every room within the hour and something
-                        at least every 5 minutes
+                        bought; exits 1 unless each of three players (one who always takes the cheapest thing,
+                        as the game's --bot does; one who buys a room as soon as it can; one who saves up for
+                        it) buys a first thing within 2 minutes, every room within the hour and something at
+                        least every 5 minutes
 
 Prices grow by PRICE_GROWTH a level, incomes by INCOME_GROWTH (a little slower), so every upgrade pays
 back a little later than the one before; work gets faster by WORK_SPEEDUP a level down to a floor.
@@ -35,15 +36,15 @@ EQUIPMENT = [
     ("treadmill", "gym", "Treadmill", 1, 120, 14, 8, 8, "Hyperactive"),
     ("barbell", "gym", "Barbell", 2, 150, 16, 10, 9, "Hyperactive"),
     ("bench", "gym", "Bench", 3, 180, 18, 12, 10, "Hyperactive"),
-    ("stove", "cafeteria", "Stove", 1, 400, 40, 24, 10, "Cheerful"),
-    ("fridge", "cafeteria", "Fridge", 2, 450, 44, 26, 10, "Cheerful"),
-    ("kitchen_table", "cafeteria", "Kitchen_table", 3, 500, 50, 30, 12, "Communicative"),
-    ("bed", "bedroom", "Bed", 1, 800, 76, 48, 14, "Introverted"),
-    ("wardrobe", "bedroom", "Wardrobe", 2, 900, 84, 54, 12, "Creativity"),
-    ("dance_carpet", "dancehall", "Dance_carpet", 1, 1500, 140, 96, 12, "Danceability"),
-    ("mirror", "dancehall", "Mirror", 2, 1700, 156, 108, 12, "Danceability"),
-    ("interview_table", "interview", "Interview_table", 1, 3000, 280, 200, 15, "Communicative"),
-    ("microphone", "interview", "Microphone", 2, 3400, 310, 220, 15, "Musicality"),
+    ("stove", "cafeteria", "Stove", 1, 750, 40, 24, 10, "Cheerful"),
+    ("fridge", "cafeteria", "Fridge", 2, 800, 44, 26, 10, "Cheerful"),
+    ("kitchen_table", "cafeteria", "Kitchen_table", 3, 850, 50, 30, 12, "Communicative"),
+    ("bed", "bedroom", "Bed", 1, 1000, 76, 48, 14, "Introverted"),
+    ("wardrobe", "bedroom", "Wardrobe", 2, 1100, 84, 54, 12, "Creativity"),
+    ("dance_carpet", "dancehall", "Dance_carpet", 1, 1600, 140, 96, 12, "Danceability"),
+    ("mirror", "dancehall", "Mirror", 2, 1800, 156, 108, 12, "Danceability"),
+    ("interview_table", "interview", "Interview_table", 1, 2800, 280, 200, 15, "Communicative"),
+    ("microphone", "interview", "Microphone", 2, 3000, 310, 220, 15, "Musicality"),
 ]
 
 # table name, purchase price, own money and audience at level 0 (paid with each of its groups' rewards);
@@ -51,10 +52,10 @@ EQUIPMENT = [
 ROOM_TABLES = [
     ("Casting", 300, 0, 0),
     ("Gym", 600, 30, 20),
-    ("Kithcen", 500, 60, 40),
-    ("Bedroom", 1000, 110, 70),
-    ("DanceRoom", 2000, 200, 140),
-    ("Interview", 4000, 360, 260),
+    ("Kithcen", 300, 60, 40),
+    ("Bedroom", 450, 110, 70),
+    ("DanceRoom", 650, 200, 140),
+    ("Interview", 900, 360, 260),
 ]
 # The casting podium: seconds of dance, money and audience for each candidate, per podium level.
 CASTING_FIRST = (8.0, 40, 25)
@@ -259,8 +260,8 @@ def piece_index(world, scene_room, name):
     return names.index(name)
 
 
-# NOTE: a player who always takes the cheapest thing never saves up for a room: upgrades keep costing less
-# than the next room for most of the hour. It is printed for comparison, not held to the targets.
+# The game's balance bot plays this way: a room is bought only once everything else it could buy costs more,
+# so each room must cost less than the upgrades of its time, and its equipment more than the next room.
 def cheapest(s, affordable):
     return min(affordable, key=lambda o: o[0]) if affordable else None
 
@@ -296,7 +297,7 @@ def report():
         print(f"  spent {sum(p[3] for p in s.purchases):.0f}; levels " +
               ", ".join(f"{PIECES[r][i]}@{r}:{lv}" for (r, i), lv in sorted(s.pieces.items())))
         ok = first is not None and first <= 120 and len(rooms) == 4 and gaps <= 300
-        if strategy is not cheapest and not ok:
+        if not ok:
             worst = 1
     return worst
 
