@@ -112,8 +112,8 @@ glm::mat4 Size(glm::vec3 v) { return glm::scale(glm::mat4(1.f), v); }
 
 // A rounded limb hanging from `joint` along its -y, `length` long.
 void AddLimb(FrameBatch& out, const glm::mat4& joint, float length, float width, glm::vec4 color) {
-    out.Add(MeshKind::Cylinder, joint * Move({0.f, -length * 0.5f, 0.f}) * Size({width, length, width}), color);
-    out.Add(MeshKind::Sphere, joint * Size(glm::vec3(width)), color);
+    out.Add(MeshKind::SmallCylinder, joint * Move({0.f, -length * 0.5f, 0.f}) * Size({width, length, width}), color);
+    out.Add(MeshKind::SmallSphere, joint * Size(glm::vec3(width)), color);
 }
 
 // The matrix that stretches the unit cylinder between two points.
@@ -347,13 +347,13 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
         AddLimb(out, hip, kThigh, kLegWidth, pants);
         const glm::mat4 knee = hip * Move({0.f, -kThigh, 0.f}) * RotX(l.bend);
         AddLimb(out, knee, kShin, kLegWidth * 0.9f, pants);
-        out.Add(MeshKind::Sphere, knee * Move({0.f, -kShin - 0.03f, 0.05f}) * Size({0.14f, 0.09f, 0.24f}), kShoes);
+        out.Add(MeshKind::SmallSphere, knee * Move({0.f, -kShin - 0.03f, 0.05f}) * Size({0.14f, 0.09f, 0.24f}), kShoes);
     }
-    out.Add(MeshKind::Sphere, pelvis * Move({0.f, 0.02f, 0.f}) * Size({0.32f, 0.2f, 0.22f}), pants);
+    out.Add(MeshKind::SmallSphere, pelvis * Move({0.f, 0.02f, 0.f}) * Size({0.32f, 0.2f, 0.22f}), pants);
     // Body: a rounded trunk in the shirt's colour.
-    out.Add(MeshKind::Cylinder, upper * Move({0.f, 0.26f, 0.f}) * Size({0.36f, 0.34f, 0.24f}), shirt);
-    out.Add(MeshKind::Sphere, upper * Move({0.f, 0.43f, 0.f}) * Size({0.44f, 0.22f, 0.26f}), shirt);
-    out.Add(MeshKind::Sphere, upper * Move({0.f, 0.09f, 0.f}) * Size({0.36f, 0.2f, 0.24f}), shirt);
+    out.Add(MeshKind::SmallCylinder, upper * Move({0.f, 0.26f, 0.f}) * Size({0.36f, 0.34f, 0.24f}), shirt);
+    out.Add(MeshKind::SmallSphere, upper * Move({0.f, 0.43f, 0.f}) * Size({0.44f, 0.22f, 0.26f}), shirt);
+    out.Add(MeshKind::SmallSphere, upper * Move({0.f, 0.09f, 0.f}) * Size({0.36f, 0.2f, 0.24f}), shirt);
 
     glm::vec3 hands[2];
     glm::mat4 rightWrist(1.f);
@@ -365,19 +365,19 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
         const glm::mat4 elbow = shoulder * Move({0.f, -kUpperArm, 0.f}) * RotX(-a.bend);
         AddLimb(out, elbow, kForearm, kArmWidth * 0.85f, skinTone);
         const glm::mat4 wrist = elbow * Move({0.f, -kForearm, 0.f});
-        out.Add(MeshKind::Sphere, wrist * Size(glm::vec3(0.1f)), skinTone);
+        out.Add(MeshKind::SmallSphere, wrist * Size(glm::vec3(0.1f)), skinTone);
         hands[side < 0 ? 0 : 1] = Origin(wrist);
         if (side > 0) rightWrist = wrist;
     }
 
     const glm::mat4 neck = upper * Move({0.f, 0.55f, 0.f}) * RotX(p.headNod) * RotZ(p.headTilt);
     const glm::mat4 head = neck * Move({0.f, kHead * 0.5f, 0.f});
-    out.Add(MeshKind::Sphere, head * Size(glm::vec3(kHead)), skinTone);
-    out.Add(MeshKind::Sphere, head * Move({0.f, 0.05f, -0.02f}) * Size({kHead * 1.08f, kHead * 0.86f, kHead * 1.06f}), hair);
+    out.Add(MeshKind::SmallSphere, head * Size(glm::vec3(kHead)), skinTone);
+    out.Add(MeshKind::SmallSphere, head * Move({0.f, 0.05f, -0.02f}) * Size({kHead * 1.08f, kHead * 0.86f, kHead * 1.06f}), hair);
     for (int side : {-1, 1})
-        out.Add(MeshKind::Sphere, head * Move({0.065f * static_cast<float>(side), 0.0f, kHead * 0.46f}) * Size({0.05f, 0.065f, 0.03f}),
+        out.Add(MeshKind::SmallSphere, head * Move({0.065f * static_cast<float>(side), 0.0f, kHead * 0.46f}) * Size({0.05f, 0.065f, 0.03f}),
                 kEyes);
-    out.Add(MeshKind::Sphere, head * Move({0.f, -0.07f, kHead * 0.47f}) * Size({0.07f, 0.025f, 0.02f}),
+    out.Add(MeshKind::SmallSphere, head * Move({0.f, -0.07f, kHead * 0.47f}) * Size({0.07f, 0.025f, 0.02f}),
             glm::vec4(0.75f, 0.3f, 0.3f, 1.f));
 
     // Things in hand.
@@ -386,17 +386,17 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
         glm::vec3 dir = hands[1] - hands[0];
         if (glm::length(dir) < 1e-4f) dir = glm::vec3(body[0]);
         dir = glm::normalize(dir) * 0.45f * ScaleOf(body);
-        out.Add(MeshKind::Cylinder, Between(mid - dir * 1.6f, mid + dir * 1.6f, 0.035f * ScaleOf(body)), kMetal);
+        out.Add(MeshKind::SmallCylinder, Between(mid - dir * 1.6f, mid + dir * 1.6f, 0.035f * ScaleOf(body)), kMetal);
         for (float end : {-1.f, 1.f})
-            out.Add(MeshKind::Cylinder, Between(mid + dir * end * 1.15f, mid + dir * end * 1.35f, 0.28f * ScaleOf(body)),
+            out.Add(MeshKind::SmallCylinder, Between(mid + dir * end * 1.15f, mid + dir * end * 1.35f, 0.28f * ScaleOf(body)),
                     glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
     }
     if (FindNamed(root, "phone"))
         out.Add(MeshKind::Box, rightWrist * Move({0.f, -0.06f, 0.04f}) * Size({0.07f, 0.14f, 0.015f}),
                 glm::vec4(0.1f, 0.1f, 0.15f, 1.f));
     if (motion.motion == Motion::Sing) {
-        out.Add(MeshKind::Cylinder, rightWrist * Move({0.f, 0.02f, 0.05f}) * Size({0.035f, 0.16f, 0.035f}), kMetal);
-        out.Add(MeshKind::Sphere, rightWrist * Move({0.f, 0.11f, 0.05f}) * Size(glm::vec3(0.07f)), glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
+        out.Add(MeshKind::SmallCylinder, rightWrist * Move({0.f, 0.02f, 0.05f}) * Size({0.035f, 0.16f, 0.035f}), kMetal);
+        out.Add(MeshKind::SmallSphere, rightWrist * Move({0.f, 0.11f, 0.05f}) * Size(glm::vec3(0.07f)), glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
     }
 
     // The emoji bubble and any other picture on the person face the camera.
