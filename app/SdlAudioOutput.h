@@ -17,11 +17,14 @@ public:
     ~SdlAudioOutput() override;
 
     void Play(const engine::ClipData& clip, float volume, double time) override;
+    // What the device's callback does: the next `frames` stereo frames of every sounding clip, summed.
+    void Mix(Sint16* out, int frames);
+    int SampleRate() const { return rate_; }
+    SDL_AudioDeviceID Device() const { return device_; }
 
 private:
     SdlAudioOutput() = default;
     static void Callback(void* self, Uint8* stream, int bytes);
-    void Mix(Sint16* out, int frames);
 
     struct Voice {
         std::shared_ptr<const std::vector<Sint16>> samples;  // stereo at the device's rate
