@@ -36,54 +36,44 @@ int RunGame(const std::string& args, const fs::path& err) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// One fresh hour, shared by the checks below: it is the slow part.
-class BalanceBot : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir = fs::path(::testing::TempDir()) / ("bot-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const fs::path d = dir;
-        exitCode = RunGame("--bot --purchases " + (d / "purchases.csv").string() + " --save " + (d / "save.db").string() +
+struct HourRun {
+    int exitCode = -1;
+    std::string err, header;
+    std::vector<Row> rows;
+    nlohmann::json dump;
+};
+
+// One fresh hour of the bot, as the game's own purchases file and state dump tell it.
+HourRun PlayAnHour(const fs::path& d) {
+    HourRun run;
+    run.exitCode = RunGame("--bot --purchases " + (d / "purchases.csv").string() + " --save " + (d / "save.db").string() +
                                " --log " + (d / "game.log").string() + " --dump-state " + (d / "dump.json").string() +
                                " --frames " + std::to_string(60 * kFramesPerMinute),
                            d / "err.txt");
-        std::istringstream lines(ReadText(d / "purchases.csv"));
-        std::getline(lines, header);
-        for (std::string line; std::getline(lines, line);) {
-            std::vector<std::string> cells;
-            std::stringstream cellStream(line);
-            for (std::string cell; std::getline(cellStream, cell, ',');) cells.push_back(cell);
-            if (line.back() == ',') cells.emplace_back();
-            Row row;
-            if (cells.size() == 4) row = {std::stod(cells[0]), cells[1], cells[2], cells[3]};
-            else row.event = "malformed: " + line;
-            rows.push_back(row);
-        }
+    run.err = ReadText(d / "err.txt");
+    std::istringstream lines(ReadText(d / "purchases.csv"));
+    std::getline(lines, run.header);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::stringstream cellStream(line);
+        for (std::string cell; std::getline(cellStream, cell, ',');) cells.push_back(cell);
+        if (!line.empty() && line.back() == ',') cells.emplace_back();
+        Row row;
+        if (cells.size() == 4) row = {std::stod(cells[0]), cells[1], cells[2], cells[3]};
+        else row.event = "malformed: " + line;
+        run.rows.push_back(row);
     }
-    static void TearDownTestSuite() { fs::remove_all(dir); }
+    if (fs::exists(d / "dump.json")) run.dump = nlohmann::json::parse(ReadText(d / "dump.json"));
+    return run;
+}
 
-    void SetUp() override { ASSERT_EQ(exitCode, 0) << ReadText(dir / "err.txt"); }
-
-    static double TutorialEnd() {
-        for (const Row& r : rows)
-            if (r.event == "tutorial_complete") return r.time;
-        return -1;
-    }
-
-    static inline fs::path dir;
-    static inline int exitCode = -1;
-    static inline std::string header;
-    static inline std::vector<Row> rows;
-};
-
-TEST_F(BalanceBot, WritesOneWellFormedRowPerPurchase) {
-    EXPECT_EQ(header, "time_s,event,what,price");
-    ASSERT_FALSE(rows.empty());
+void ExpectOneWellFormedRowPerPurchase(const HourRun& run) {
+    EXPECT_EQ(run.header, "time_s,event,what,price");
+    ASSERT_FALSE(run.rows.empty());
     const std::set<std::string> kinds{"tutorial_complete", "room", "equipment", "room_upgrade", "equipment_upgrade"};
     double last = 0;
     int tutorials = 0;
-    for (const Row& r : rows) {
+    for (const Row& r : run.rows) {
         EXPECT_TRUE(kinds.count(r.event)) << r.event;
         EXPECT_GE(r.time, last) << r.event << " " << r.what;
         last = r.time;
@@ -97,28 +87,29 @@ TEST_F(BalanceBot, WritesOneWellFormedRowPerPurchase) {
     }
     EXPECT_EQ(tutorials, 1);
     // The tutorial's own lessons: the casting room, then the spotlight.
-    ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(rows[0].event + " " + rows[0].what, "room casting");
-    EXPECT_EQ(rows[1].event + " " + rows[1].what, "equipment spotlight");
-    EXPECT_EQ(rows[2].event, "tutorial_complete");
+    ASSERT_GE(run.rows.size(), 3u);
+    EXPECT_EQ(run.rows[0].event + " " + run.rows[0].what, "room casting");
+    EXPECT_EQ(run.rows[1].event + " " + run.rows[1].what, "equipment spotlight");
+    EXPECT_EQ(run.rows[2].event, "tutorial_complete");
 }
 
-TEST_F(BalanceBot, FirstPurchaseAfterTheTutorialComesWithinTwoMinutes) {
-    const double end = TutorialEnd();
-    ASSERT_GE(end, 0);
-    double first = -1;
-    for (const Row& r : rows)
-        if (r.event != "tutorial_complete" && r.time > end) {
+void ExpectFirstPurchaseWithinTwoMinutesOfTheTutorial(const HourRun& run) {
+    double end = -1, first = -1;
+    for (const Row& r : run.rows) {
+        if (r.event == "tutorial_complete") end = r.time;
+        else if (end >= 0 && r.time > end) {
             first = r.time;
             break;
         }
+    }
+    ASSERT_GE(end, 0) << "the tutorial never ended";
     ASSERT_GE(first, 0) << "nothing bought after the tutorial";
     EXPECT_LE(first - end, 120.0);
 }
 
-TEST_F(BalanceBot, NoPauseLongerThanFiveMinutesBetweenPurchasesInTheFirstHour) {
+void ExpectNoPauseLongerThanFiveMinutes(const HourRun& run) {
     double last = -1;
-    for (const Row& r : rows) {
+    for (const Row& r : run.rows) {
         if (r.event == "tutorial_complete" || r.time > kHour) continue;
         if (last >= 0) {
             EXPECT_LE(r.time - last, 300.0) << "before " << r.event << " " << r.what << " at " << r.time;
@@ -129,10 +120,35 @@ TEST_F(BalanceBot, NoPauseLongerThanFiveMinutesBetweenPurchasesInTheFirstHour) {
     EXPECT_LE(kHour - last, 300.0) << "nothing bought in the hour's last five minutes";
 }
 
-TEST_F(BalanceBot, AllSixRoomsAreBoughtWithinTheHour) {
-    const auto dump = nlohmann::json::parse(ReadText(dir / "dump.json"));
-    ASSERT_EQ(dump["rooms"].size(), 6u);
-    for (const auto& room : dump["rooms"]) EXPECT_TRUE(room["purchased"].get<bool>()) << room["type"];
+void ExpectAllSixRoomsBought(const HourRun& run) {
+    ASSERT_EQ(run.dump["rooms"].size(), 6u);
+    for (const auto& room : run.dump["rooms"]) EXPECT_TRUE(room["purchased"].get<bool>()) << room["type"];
+}
+
+// The hour is the slow part, so one run answers every question about the economy's pace.
+TEST(BalanceBot, AnHourOfGreedyPlayKeepsThePaceAndBuysEveryRoom) {
+    const fs::path d = fs::path(::testing::TempDir()) / ("bot-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    const HourRun run = PlayAnHour(d);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    {
+        SCOPED_TRACE("one well-formed row per purchase");
+        ExpectOneWellFormedRowPerPurchase(run);
+    }
+    {
+        SCOPED_TRACE("the first purchase after the tutorial");
+        ExpectFirstPurchaseWithinTwoMinutesOfTheTutorial(run);
+    }
+    {
+        SCOPED_TRACE("pauses between purchases");
+        ExpectNoPauseLongerThanFiveMinutes(run);
+    }
+    {
+        SCOPED_TRACE("rooms bought within the hour");
+        ExpectAllSixRoomsBought(run);
+    }
+    fs::remove_all(d);
 }
 
 TEST(BalanceBotOptions, BadPurchasesOptionsStopBeforeTheRun) {
