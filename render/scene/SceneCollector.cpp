@@ -227,26 +227,16 @@ void SceneCollector::Walk(const engine::GameObject& object, const glm::mat4& par
         return;
     }
     if (auto* animator = object.GetComponent<engine::Animator>(); animator && animator->enabled) {
-        if (!IsDoor(object, *animator)) {
+        // A controller on bare placement is a figure (the producer, a visitor); one on solids of its
+        // own is a door or some animated thing, drawn as its solids.
+        if (!IsDoor(object, *animator) && !FirstShape(object)) {
             AddFigure(object, world, out);
             return;
         }
-        // Door leaves slide apart, each to its own side, by their own width.
-        const float open = DoorOpening(*animator, view_.time);
-        for (const auto& c : object.Components())
-            if (auto* s = dynamic_cast<const engine::Shape*>(c.get()))
-                AddShapes(object, world * Move({s->size.x * 0.95f * open, 0.f, 0.f}), out);
-        for (auto* child : object.Children()) {
-            // Along the leaf's wider side, away from the middle of the doorway.
-            glm::vec3 size(1.f);
-            if (auto* s = child->GetComponent<engine::Shape>()) size = s->size * child->transform.localScale;
-            const int axis = size.z > size.x ? 2 : 0;
-            glm::vec3 slide(0.f);
-            const float side = child->transform.localPosition[axis];
-            if (std::abs(side) > 0.01f) slide[axis] = (side < 0.f ? -1.f : 1.f) * size[axis] * 0.95f * open;
-            Walk(*child, world * Move(slide), out);
+        if (IsDoor(object, *animator)) {
+            WalkDoor(object, *animator, world, out);
+            return;
         }
-        return;
     }
     if (Contains(object.Name(), "fx")) {
         AddEffect(object, world, out);
@@ -256,6 +246,22 @@ void SceneCollector::Walk(const engine::GameObject& object, const glm::mat4& par
     }
     AddSprites(object, world, object.GetScene(), false, out);
     for (auto* child : object.Children()) Walk(*child, world, out);
+}
+
+// Door leaves slide apart, each to its own side along its wider side, by its own width.
+void SceneCollector::WalkDoor(const engine::GameObject& door, const engine::Animator& animator, const glm::mat4& world,
+                              FrameBatch& out) {
+    const float open = DoorOpening(animator, view_.time);
+    if (auto* s = door.GetComponent<engine::Shape>()) AddShapes(door, world * Move({s->size.x * 0.95f * open, 0.f, 0.f}), out);
+    for (auto* child : door.Children()) {
+        glm::vec3 size(1.f);
+        if (auto* s = child->GetComponent<engine::Shape>()) size = s->size * child->transform.localScale;
+        const int axis = size.z > size.x ? 2 : 0;
+        glm::vec3 slide(0.f);
+        const float side = child->transform.localPosition[axis];
+        if (std::abs(side) > 0.01f) slide[axis] = (side < 0.f ? -1.f : 1.f) * size[axis] * 0.95f * open;
+        Walk(*child, world * Move(slide), out);
+    }
 }
 
 void SceneCollector::AddShapes(const engine::GameObject& object, const glm::mat4& world, FrameBatch& out, float scale) {

@@ -9,6 +9,7 @@
 #include "render/scene/FrameBatch.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class Scene;
 } // namespace engine
@@ -26,6 +27,7 @@ public:
 
 private:
     void Walk(const engine::GameObject& object, const glm::mat4& parent, FrameBatch& out);
+    void WalkDoor(const engine::GameObject& door, const engine::Animator& animator, const glm::mat4& world, FrameBatch& out);
     void AddShapes(const engine::GameObject& object, const glm::mat4& world, FrameBatch& out, float scale = 1.f);
     void AddFigure(const engine::GameObject& root, const glm::mat4& world, FrameBatch& out);
     void AddLock(const engine::GameObject& cover, const glm::mat4& world, FrameBatch& out);

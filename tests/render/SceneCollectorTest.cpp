@@ -72,6 +72,18 @@ TEST_F(Collecting, PersonIsAPosedFigureWearingItsSkinsColourWithThingsInHand) {
     EXPECT_EQ(Collect().SolidCount(), 0u);
 }
 
+// The producer's figure is a controller on bare placement; a controller on solids is some animated thing.
+TEST_F(Collecting, ControllerWithoutSolidsIsAFigureAndWithSolidsItsSolids) {
+    Object("Producer")->AddComponent<engine::Animator>()->defaultState = "An_Char_Idle";
+    auto* sign = Object("Sign");
+    sign->AddComponent<engine::Animator>()->defaultState = "Blink";
+    AddShape(sign, engine::ShapeKind::Box, glm::vec3(1.f), glm::vec4(1.f, 0.f, 1.f, 1.f));
+    host->Awake();
+    const FrameBatch b = Collect();
+    EXPECT_EQ(CountColoured(b, glm::vec4(1.f, 0.f, 1.f, 1.f)), 1u);
+    EXPECT_GE(b.SolidCount(), 21u);
+}
+
 TEST_F(Collecting, FigureMovesWithItsStateAndWalkingFlag) {
     auto* person = Person();
     host->Awake();
