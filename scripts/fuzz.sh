@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang++, address and undefined sanitizers) and runs each for a while on
 # a seed corpus taken from data/.  Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
-# Targets: fuzz_tables fuzz_scene fuzz_save (all by default, side by side). Inputs that crash land in
-# build/fuzz/findings/<target>/; the growing corpus stays in build/fuzz/corpus/<target>/.
+# Targets: fuzz_tables fuzz_scene fuzz_scene_run fuzz_save (all by default, side by side). Inputs that
+# crash land in build/fuzz/findings/<target>/; the growing corpus stays in build/fuzz/corpus/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_tables fuzz_scene fuzz_save)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_tables fuzz_scene fuzz_scene_run fuzz_save)
 
 bash scripts/setup.sh --no-build --preset fuzz
 cmake --preset fuzz >/dev/null
@@ -20,7 +20,7 @@ seed() {
     mkdir -p "$dir"
     case "$1" in
     fuzz_tables) find data/Resources -name '*.json' -exec cp {} "$dir/" \; ;;
-    fuzz_scene) cp data/Scenes/*.json "$dir/" ;;
+    fuzz_scene | fuzz_scene_run) cp data/Scenes/*.json "$dir/" ;;
     fuzz_save)
         # A real save, as a short headless run writes it, and an empty one.
         local tmp
@@ -43,8 +43,8 @@ for t in "${targets[@]}"; do
     [ "$t" != fuzz_save ] && dict=(-dict=fuzz/json.dict)
     # The studio scene is a few hundred kilobytes; it must fit whole to be a seed worth mutating.
     max_len=65536
-    [ "$t" = fuzz_scene ] && max_len=1048576
-    "$out/fuzz/$t" "$out/corpus/$t" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    case "$t" in fuzz_scene*) max_len=1048576 ;; esac
+    "$out/fuzz/$t" "$out/corpus/$t" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
         -rss_limit_mb=4096 -artifact_prefix="$out/findings/$t/" -print_final_stats=1 \
         >"$out/findings/$t.log" 2>&1 &
     pids+=($!)
