@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/TapTarget.h"
 #include "engine/camera/TouchCamera.h"
+#include "engine/gfx/AutoHide.h"
 #include "engine/gfx/Shape.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/nav/NavFloor.h"
@@ -33,6 +34,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<TapTarget>("TapTarget");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<Shape>("Shape");
+    registry.Register<AutoHide>("AutoHide");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");

@@ -343,7 +343,8 @@ def room(name, type_room, xr, zr):
             part(None, "RibbonAcross", "box", (0.7, 0.2, sz - 0.26), "#E84A8A", (0, 1.42, 0)),
         ]),
         obj(base + 3, "RevenueFX", (0, 0.05, 0), [dict(shape("cylinder", (1.6, 0.04, 1.6), "#FFD54A", shadow=False),
-                                                      visible=False)],  # its colour tints the sparks
+                                                      visible=False),  # its colour tints the sparks
+                                                 {"type": "AutoHide", "seconds": 2.4}],  # two bursts, then gone
             active=False),
         obj(base + 4, "Tap", (0, 0, 0), [
             {"type": "RoomTriger", "SelfRoom": path},
@@ -714,5 +715,11 @@ def objects():
     return [studio(), building(), street(), line(), location(), tutor_people(), camera_points(), camera()]
 
 
+def upgrade_fx():
+    # The burst over a piece of equipment just bought; it plays once and hides.
+    return obj(None, "UpgradeFX", None, [dict(shape("cylinder", (1.4, 0.04, 1.4), "#7CF2FF", shadow=False), visible=False),
+                                         {"type": "AutoHide", "seconds": 1.2}])
+
+
 def templates():
-    return [person("@Person")]
+    return [person("@Person"), upgrade_fx()]
