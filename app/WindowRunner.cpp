@@ -151,7 +151,11 @@ public:
                 wantShot_ = false;
                 Capture(NumberedShot(), false);
             }
-            SDL_GL_SwapWindow(window_);
+            // The game goes on while minimised, without drawing, at about its usual pace.
+            if (Minimised() && !options_.frames)
+                SDL_Delay(16);
+            else
+                SDL_GL_SwapWindow(window_);
             if (options_.report) {
                 glFinish();
                 frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
@@ -203,6 +207,20 @@ private:
         return {px, static_cast<float>(picture_.height) - pyTop};
     }
 
+    // A button held while the window went away never comes up here: its finger is cancelled instead.
+    void ReleaseFingers() {
+        auto& input = session_.Host().input;
+        if (leftDown_) input.QueueFingerCancel(kMouseFinger);
+        if (rightDown_) {
+            input.QueueFingerCancel(kTwoFingerA);
+            input.QueueFingerCancel(kTwoFingerB);
+        }
+        for (const auto& [sdl, finger] : fingers_) input.QueueFingerCancel(finger);
+        leftDown_ = rightDown_ = false;
+        fingers_.clear();
+        nextFinger_ = kFirstTouchFinger;
+    }
+
     void SetPaused(bool paused) {
         auto& host = session_.Host();
         if (host.IsPaused() != paused) host.Pause(paused);
@@ -221,7 +239,10 @@ private:
                 switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPaused(true);
+                    ReleaseFingers();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -307,7 +328,11 @@ private:
         }
     }
 
-    void Draw() { renderer_->Draw(session_.Host().scene, drawW_, drawH_, picture_, LanguageCode()); }
+    void Draw() {
+        if (Minimised()) return;
+        renderer_->Draw(session_.Host().scene, drawW_, drawH_, picture_, LanguageCode());
+    }
+    bool Minimised() const { return SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN); }
 
     // A failed --screenshot fails the run; a failed F12 picture is only logged.
     void Capture(const std::string& path, bool mustWrite) {
