@@ -20,23 +20,31 @@ public:
             why = "Xvfb or xdotool is not installed";
             return;
         }
-        for (int n = 100 + ::getpid() % 300; n < 500; ++n) {
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            display = ":" + std::to_string(n);
-            pid_ = ::fork();
-            if (pid_ == 0) {
-                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                         static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            why = "Xvfb did not start on " + display;
+        // Xvfb picks a free display itself and tells its number once it listens: tests running side
+        // by side never share one.
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            why = "no pipe for Xvfb";
             return;
         }
-        why = "no free display number";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.empty()) {
+            why = "Xvfb did not start";
+            return;
+        }
+        display = ":" + number;
     }
     ~Xvfb() {
         if (pid_ > 0) {
