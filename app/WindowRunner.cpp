@@ -201,11 +201,7 @@ private:
     }
 
     // A window point (top-left origin, window units) as a point of the game's screen (bottom-left origin).
-    glm::vec2 ToScreen(float x, float y) const {
-        const float px = x * pixelScale_ - static_cast<float>(picture_.x);
-        const float pyTop = y * pixelScale_ - static_cast<float>(drawH_ - picture_.y - picture_.height);
-        return {px, static_cast<float>(picture_.height) - pyTop};
-    }
+    glm::vec2 ToScreen(float x, float y) const { return WindowToScreen({x, y}, pixelScale_, picture_, drawH_); }
 
     // A button held while the window went away never comes up here: its finger is cancelled instead.
     void ReleaseFingers() {
@@ -393,6 +389,12 @@ private:
 };
 
 } // namespace
+
+glm::vec2 WindowToScreen(glm::vec2 window, float pixelScale, render::Viewport picture, int drawableHeight) {
+    const float x = window.x * pixelScale - static_cast<float>(picture.x);
+    const float fromTop = window.y * pixelScale - static_cast<float>(drawableHeight - picture.y - picture.height);
+    return {x, static_cast<float>(picture.height) - fromTop};
+}
 
 bool WantsWindow(const Options& options) {
     if (options.headless) return false;

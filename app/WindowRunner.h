@@ -1,9 +1,16 @@
 #pragma once
 #include <chrono>
 
+#include <glm/vec2.hpp>
+
 #include "app/GameSession.h"
+#include "render/Renderer.h"
 
 namespace app {
+
+// A point of the window (top-left origin, in window units) as a point of the game's screen: the
+// letter-boxed picture, bottom-left origin, in pixels. `pixelScale`: drawable pixels per window unit.
+glm::vec2 WindowToScreen(glm::vec2 window, float pixelScale, render::Viewport picture, int drawableHeight);
 
 // Whether this run should open a window: asked for by --windowed or --screenshot, or a display is there.
 bool WantsWindow(const Options& options);

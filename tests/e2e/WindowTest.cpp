@@ -18,6 +18,7 @@
 #include <stb_image.h>
 
 #include "engine/storage/PreferenceStore.h"
+#include "app/WindowRunner.h"
 #include "e2e/XDisplay.h"
 
 namespace {
@@ -156,6 +157,33 @@ TEST_F(WindowTest, LosingFocusSavesBeforeTheProcessIsKilled) {
     EXPECT_TRUE(after.HasKey("CurrentCountMoney"));
     EXPECT_TRUE(after.HasKey("Purchased_casting"));
     EXPECT_NE(Read("game.log").find("Podium"), std::string::npos) << "the game did not play: " << Read("game.log");
+}
+
+} // namespace
+
+namespace {
+
+// Clicks land on the game's screen where the picture shows them: bars are outside it, y turns upwards,
+// and a high-density window counts in its own units.
+TEST(WindowToScreen, ClicksLandInThePictureWithItsOriginBottomLeft) {
+    struct Case {
+        const char* what;
+        glm::vec2 click;
+        float scale;
+        int w, h;
+        glm::vec2 expected;
+    };
+    for (const Case& c : {Case{"top-left of a portrait window", {0, 0}, 1.f, 540, 960, {0, 960}},
+                          Case{"bottom-right", {540, 960}, 1.f, 540, 960, {540, 0}},
+                          Case{"middle of a wide window", {480, 270}, 1.f, 960, 540, {151.5f, 270}},
+                          Case{"left bar of a wide window", {100, 270}, 1.f, 960, 540, {-228, 270}},
+                          Case{"tall window, below the picture", {270, 1150}, 1.f, 540, 1200, {270, -70}},
+                          Case{"double density", {135, 240}, 2.f, 540, 960, {270, 480}}}) {
+        SCOPED_TRACE(c.what);
+        const glm::vec2 p = app::WindowToScreen(c.click, c.scale, render::LetterBox(c.w, c.h), c.h);
+        EXPECT_NEAR(p.x, c.expected.x, 0.6f);
+        EXPECT_NEAR(p.y, c.expected.y, 0.6f);
+    }
 }
 
 } // namespace
