@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/storage/PreferenceStore.h"
 #include "engine/storage/ResourceStore.h"
 
 namespace engine {
@@ -44,13 +45,18 @@ void Host::Frame(float realSeconds) {
 void Host::Pause(bool paused) {
     if (quit_) return;
     paused_ = paused;
+    // Every owner saves its own keys; together they are one save.
+    prefs.HoldFlushes();
     scene.SendPause(paused);
+    prefs.ReleaseFlushes();
 }
 
 void Host::Quit() {
     if (quit_) return;
     quit_ = true;
+    prefs.HoldFlushes();
     scene.SendQuit();
+    prefs.ReleaseFlushes();
 }
 
 void Host::ReportFatal(const std::string& message) {

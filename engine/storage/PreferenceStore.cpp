@@ -322,7 +322,20 @@ void PreferenceStore::DeleteAll() {
     clearAll_ = true;
 }
 
+void PreferenceStore::HoldFlushes() { ++holds_; }
+
+bool PreferenceStore::ReleaseFlushes() {
+    if (holds_ > 0) --holds_;
+    if (holds_ > 0 || !flushAsked_) return true;
+    flushAsked_ = false;
+    return Flush();
+}
+
 bool PreferenceStore::Flush() {
+    if (holds_ > 0) {
+        flushAsked_ = true;
+        return true;
+    }
     if (!db_) {
         if (!flushFailureReported_) Report("Progress not saved: no save file is open (" + path_ + ")");
         flushFailureReported_ = true;

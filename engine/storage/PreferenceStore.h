@@ -41,8 +41,14 @@ public:
     void DeleteAll();
 
     // Commits every change since the last successful flush. On failure nothing is lost: the changes
-    // stay pending and the next flush tries again.
+    // stay pending and the next flush tries again. While flushes are held, it only asks for the flush
+    // that ReleaseFlushes() makes, and returns true.
     bool Flush();
+
+    // Between the two, every flush asked for becomes one, made on release: what all the owners save on
+    // one pause or quit lands in a single transaction, never half of it. Holds nest.
+    void HoldFlushes();
+    bool ReleaseFlushes();
 
     // The file behind the store; empty for InMemory().
     const std::string& Path() const { return path_; }
@@ -66,6 +72,8 @@ private:
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;
     bool flushFailureReported_ = false;
+    int holds_ = 0;
+    bool flushAsked_ = false;
 };
 
 } // namespace engine
