@@ -86,6 +86,10 @@ bool IsDoor(const engine::GameObject& o, const engine::Animator& a) {
            a.defaultState == kCloseState || Contains(o.Name(), "door");
 }
 
+bool IsCharacter(const engine::Animator& a) {
+    return a.CurrentState().starts_with("An_") || a.defaultState.starts_with("An_");
+}
+
 bool IsCover(const engine::GameObject& o) {
     const std::string& n = o.Name();
     return n.size() >= 5 && Contains(std::string_view(n).substr(n.size() - 5), "cover");
@@ -214,6 +218,8 @@ glm::mat4 LocalMatrix(const engine::GameObject& object) {
 void SceneCollector::Collect(const engine::Scene& scene, const View& view, FrameBatch& out) {
     view_ = view;
     ++frame_;
+    covers_.clear();
+    for (auto* root : scene.Roots()) FindCovers(*root, glm::mat4(1.f));
     for (auto* root : scene.Roots()) Walk(*root, glm::mat4(1.f), out);
     // Effects not seen this frame have hidden themselves; forget them so the next show starts afresh.
     std::erase_if(shown_, [this](const auto& e) { return e.second.frame != frame_; });
@@ -227,9 +233,9 @@ void SceneCollector::Walk(const engine::GameObject& object, const glm::mat4& par
         return;
     }
     if (auto* animator = object.GetComponent<engine::Animator>(); animator && animator->enabled) {
-        // A controller on bare placement is a figure (the producer, a visitor); one on solids of its
-        // own is a door or some animated thing, drawn as its solids.
-        if (!IsDoor(object, *animator) && !FirstShape(object)) {
+        // A controller playing a character's states ("An_...") or on bare placement is a figure (the
+        // producer, a visitor); any other on solids of its own is some animated thing, drawn as them.
+        if (!IsDoor(object, *animator) && (IsCharacter(*animator) || !FirstShape(object))) {
             AddFigure(object, world, out);
             return;
         }
@@ -246,6 +252,25 @@ void SceneCollector::Walk(const engine::GameObject& object, const glm::mat4& par
     }
     AddSprites(object, world, object.GetScene(), false, out);
     for (auto* child : object.Children()) Walk(*child, world, out);
+}
+
+void SceneCollector::FindCovers(const engine::GameObject& object, const glm::mat4& parent) {
+    if (!object.ActiveSelf()) return;
+    const glm::mat4 world = parent * LocalMatrix(object);
+    if (IsCover(object)) {
+        Box b{glm::vec3(1e9f), glm::vec3(-1e9f)};
+        GrowBounds(object, world, b.lo, b.hi);
+        if (b.lo.x <= b.hi.x) covers_.push_back(b);
+        return;
+    }
+    for (auto* child : object.Children()) FindCovers(*child, world);
+}
+
+// A closed room hides whoever stands in it, heads and all.
+bool SceneCollector::UnderCover(glm::vec3 feet) const {
+    return std::any_of(covers_.begin(), covers_.end(), [&](const Box& b) {
+        return feet.x > b.lo.x && feet.x < b.hi.x && feet.z > b.lo.z && feet.z < b.hi.z && feet.y < b.hi.y;
+    });
 }
 
 // Door leaves slide apart, each to its own side along its wider side, by its own width.
@@ -312,6 +337,7 @@ void SceneCollector::AddShapes(const engine::GameObject& object, const glm::mat4
 }
 
 void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& world, FrameBatch& out) {
+    if (UnderCover(Origin(world))) return;
     const engine::Animator* animator = root.GetComponent<engine::Animator>();
     if (!animator) animator = root.GetComponentInChildren<engine::Animator>();
     const std::string state = animator ? animator->CurrentState() : std::string();
@@ -333,9 +359,11 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
 
     // As tall as the designers' body for it, within reason.
     float height = 1.f;
-    if (skin) {
+    {
         glm::vec3 lo(1e9f), hi(-1e9f);
-        GrowBounds(*skin, LocalMatrix(*skin), lo, hi);
+        for (auto* c : root.Children())
+            if (c->ActiveSelf() && !Contains(c->Name(), "barbell") && !Contains(c->Name(), "phone"))
+                GrowBounds(*c, LocalMatrix(*c), lo, hi);
         if (hi.y > 0.2f) height = std::clamp(hi.y / kFigureHeight, 0.5f, 2.f);
     }
     const glm::mat4 body = world * Size(glm::vec3(height));

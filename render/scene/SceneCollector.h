@@ -3,6 +3,7 @@
 // (the object tagged "Human", or any other figure with an animation controller), doors sliding open,
 // locks over room covers, effects bursting while they are shown, and pictures.
 #include <map>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -33,6 +34,8 @@ private:
     void AddLock(const engine::GameObject& cover, const glm::mat4& world, FrameBatch& out);
     void AddEffect(const engine::GameObject& fx, const glm::mat4& world, FrameBatch& out);
     float ShownFor(const engine::GameObject& object);
+    void FindCovers(const engine::GameObject& object, const glm::mat4& parent);
+    bool UnderCover(glm::vec3 feet) const;
 
     View view_;
     // When each effect was last seen appearing; effects hide themselves, so a gap restarts the burst.
@@ -41,6 +44,10 @@ private:
         long frame = 0;
     };
     std::map<int, Seen> shown_;
+    struct Box {
+        glm::vec3 lo, hi;
+    };
+    std::vector<Box> covers_;  // this frame's closed rooms
     long frame_ = 0;
 };
 

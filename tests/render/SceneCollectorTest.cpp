@@ -72,16 +72,21 @@ TEST_F(Collecting, PersonIsAPosedFigureWearingItsSkinsColourWithThingsInHand) {
     EXPECT_EQ(Collect().SolidCount(), 0u);
 }
 
-// The producer's figure is a controller on bare placement; a controller on solids is some animated thing.
-TEST_F(Collecting, ControllerWithoutSolidsIsAFigureAndWithSolidsItsSolids) {
+// The producer's figure plays a character's states, with or without a stand-in body of its own; a
+// controller on solids playing anything else is some animated thing.
+TEST_F(Collecting, CharacterControllersAreFiguresOthersTheirSolids) {
     Object("Producer")->AddComponent<engine::Animator>()->defaultState = "An_Char_Idle";
+    auto* visitor = Object("Visitor");
+    visitor->AddComponent<engine::Animator>()->defaultState = "An_Char_Visitor_2";
+    AddShape(Object("Body", visitor), engine::ShapeKind::Capsule, {0.5f, 1.3f, 0.45f}, kSkinColour);
     auto* sign = Object("Sign");
     sign->AddComponent<engine::Animator>()->defaultState = "Blink";
     AddShape(sign, engine::ShapeKind::Box, glm::vec3(1.f), glm::vec4(1.f, 0.f, 1.f, 1.f));
     host->Awake();
     const FrameBatch b = Collect();
     EXPECT_EQ(CountColoured(b, glm::vec4(1.f, 0.f, 1.f, 1.f)), 1u);
-    EXPECT_GE(b.SolidCount(), 21u);
+    EXPECT_GE(CountColoured(b, kSkinColour), 4u);  // the visitor's shirt, not its capsule
+    EXPECT_GE(b.SolidCount(), 41u);
 }
 
 TEST_F(Collecting, FigureMovesWithItsStateAndWalkingFlag) {
@@ -204,6 +209,36 @@ TEST_F(Collecting, SoftShadowsOnlyUnderThingsStandingOnTheFloor) {
         host->Awake();
         EXPECT_EQ(Collect().shadows.size(), c.shadows);
     }
+}
+
+TEST_F(Collecting, NobodyIsSeenInsideAClosedRoom) {
+    auto* cover = Object("Cover");
+    cover->transform.localPosition = {10.f, 0.f, 0.f};
+    auto* block = Object("Block", cover);
+    block->transform.localPosition = {0.f, 0.7f, 0.f};
+    AddShape(block, engine::ShapeKind::Box, {6.f, 1.4f, 6.f});
+    auto* person = Person();
+    host->Awake();
+    const std::size_t lockOnly = [&] {
+        person->SetActive(false);
+        const std::size_t n = Collect().SolidCount();
+        person->SetActive(true);
+        return n;
+    }();
+    struct Case {
+        const char* where;
+        glm::vec3 at;
+        bool seen;
+    };
+    for (const Case& c : {Case{"outside", {0.f, 0.f, 0.f}, true}, Case{"inside", {11.f, 0.f, 1.f}, false},
+                          Case{"on the roof", {10.f, 1.5f, 0.f}, true}}) {
+        SCOPED_TRACE(c.where);
+        person->transform.localPosition = c.at;
+        EXPECT_EQ(Collect().SolidCount() > lockOnly, c.seen);
+    }
+    cover->SetActive(false);  // the room is bought
+    person->transform.localPosition = {11.f, 0.f, 1.f};
+    EXPECT_GT(Collect().SolidCount(), 0u);
 }
 
 TEST_F(Collecting, LockHangsOverARoomsCover) {
