@@ -330,6 +330,13 @@ private:
             }
         }
         if (const auto* window = _scene.FindComponent<game::WindowBuyRoom>()) use(window->gameObject(), "", "BuyRoom");
+        // The task label shows each task's name, and "Start Day" before the first, in the player's language.
+        for (const game::ScheduleDayController* day : _scene.FindComponents<game::ScheduleDayController>()) {
+            if (day->NameTaskLabel) use(day->gameObject(), "NameTaskLabel", "Start Day");
+            for (const auto* plan : {&day->AllDayTaskForGym, &day->AllDayTaskForGymAndDanceroom, &day->AllDayTask})
+                for (const game::Task& task : *plan)
+                    if (!task.TaskName.empty()) use(day->gameObject(), "TaskName", task.TaskName);
+        }
         for (const game::Booster* booster : _scene.FindComponents<game::Booster>()) {
             if (!booster->NameLabel.empty()) use(booster->gameObject(), "NameLabel", booster->NameLabel);
             if (!booster->DescLabel.empty()) use(booster->gameObject(), "DescLabel", booster->DescLabel);

@@ -15,6 +15,7 @@
 namespace game {
 
 namespace {
+// Also the translation key of the label before the first task.
 constexpr const char* kStartDayText = "Start Day";
 // The reward needs this many equipments in a task's first group before any group of the task pays.
 constexpr std::size_t kRewardMinEquipments = 2;
@@ -38,14 +39,22 @@ void ScheduleDayController::DescribeFields(engine::Fields<ScheduleDayController>
 void ScheduleDayController::Awake() {
     Instance = this;
     NameTaskLabelText = kStartDayText;
-    NameTaskLabel.Set(NameTaskLabelText);
+    ShowTaskName();
 }
 
 void ScheduleDayController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void ScheduleDayController::Start() { Init(); }
+void ScheduleDayController::Start() {
+    // Again now that the interface language is known for certain.
+    ShowTaskName();
+    Init();
+}
+
+void ScheduleDayController::ShowTaskName() {
+    NameTaskLabel.Set(NameTaskLabelText.empty() ? std::string() : Translate(NameTaskLabelText));
+}
 
 void ScheduleDayController::Init() {
     CurrentIdDayTask = 0;
@@ -157,7 +166,7 @@ void ScheduleDayController::DistributorTask() {
 
     Task& task = CurrentTaskOf(*plan);
     NameTaskLabelText = task.TaskName;
-    NameTaskLabel.Set(NameTaskLabelText);
+    ShowTaskName();
     if (task.AllGroupHuman.empty()) {
         Log("Task " + std::to_string(CurrentIdDayTask) + " \"" + task.TaskName + "\" has no groups: nobody is sent");
         return;

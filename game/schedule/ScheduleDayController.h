@@ -26,8 +26,8 @@ public:
     std::vector<Human*> AllAvailableHuman;
     int CurrentIdDayTask = 0;  // 1-based within the plan in use; 0 before the first task change
 
-    // The task's name and the seconds left, kept as texts for the dump and shown on the designer's labels
-    // when the scene gives them.
+    // The task's name (a translation key) and the seconds left, kept as texts for the dump and shown on the
+    // designer's labels when the scene gives them, the name in the player's language.
     std::string NameTaskLabelText;
     std::string TimerLabelText;
     TextLabel NameTaskLabel;
@@ -52,6 +52,7 @@ public:
 
 private:
     void RewardEndedTask();
+    void ShowTaskName();
     // Keeps CurrentIdDayTask on a task of `_plan` (a shorter plan, or one of a single task, can leave it past
     // the end) and returns that task.
     Task& CurrentTaskOf(std::vector<Task>& _plan);

@@ -87,12 +87,16 @@ TEST_F(DataCheck, ABrokenReferenceAnUnknownEquipmentAndAMissingTranslationAreAll
     });
     ASSERT_TRUE(renamed) << "the shipped scene has no equipment";
     Save("Scenes/Studio.json", scene);
-    // The gym's name is gone from the translations.
+    // The gym's name and a day task's name are gone from the translations.
     Json words = Load("Resources/Localizations/Localization.json");
     const auto before = words.size();
-    words.erase(std::remove_if(words.begin(), words.end(), [](const Json& w) { return w.value("Key", "") == "gym_name"; }),
+    words.erase(std::remove_if(words.begin(), words.end(),
+                               [](const Json& w) {
+                                   const std::string key = w.value("Key", "");
+                                   return key == "gym_name" || key == "task_radio_show";
+                               }),
                 words.end());
-    ASSERT_EQ(words.size(), before - 1);
+    ASSERT_EQ(words.size(), before - 2);
     Save("Resources/Localizations/Localization.json", words);
 
     EXPECT_EQ(Check(), 3);
@@ -101,10 +105,12 @@ TEST_F(DataCheck, ABrokenReferenceAnUnknownEquipmentAndAMissingTranslationAreAll
     EXPECT_TRUE(Says(err, "field \"Id\": \"no_such_equipment\" is no id of Resources/Rooms/Room_Equipment.json"));
     EXPECT_TRUE(Says(err, "field \"TypeThisRoom\": translation key \"gym_name\" is missing from "
                                "Resources/Localizations/Localization.json"));
+    EXPECT_TRUE(Says(err, "field \"TaskName\": translation key \"task_radio_show\" is missing from "));
     EXPECT_TRUE(Says(err, " in the data in " + (dir / "data").string()));
     // None of these is a fault of the shipped data itself.
     EXPECT_FALSE(Says(shippedFaults, "NoSuchObject"));
     EXPECT_FALSE(Says(shippedFaults, "gym_name"));
+    EXPECT_FALSE(Says(shippedFaults, "task_radio_show"));
     EXPECT_TRUE(shipped == 0 || shipped == 3) << shipped;
 }
 

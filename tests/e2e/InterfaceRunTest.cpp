@@ -170,7 +170,7 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         EXPECT_EQ(Label(dump, "Canvas/TopPanel/Money/Value"), Short(start - roomPrice));
         // The world's day and concert readiness write into the interface's labels.
         EXPECT_EQ(Label(dump, "Canvas/Concert/Value"), dump["day"]["concert"]);
-        EXPECT_EQ(Label(dump, "Canvas/Day/Task"), "Start Day");
+        EXPECT_EQ(Label(dump, "Canvas/Day/Task"), de("Start Day"));
         EXPECT_FALSE(Label(dump, "Canvas/Day/Timer").empty());
 
         // Tapped again, the bought room opens its window with the podium's entry selected.

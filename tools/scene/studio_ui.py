@@ -113,18 +113,19 @@ def top_panel():
 
 
 def day_and_concert():
-    day = obj(10200, "Day", [rect((520, 120), (30, -210), anchor=(0, 1), pivot=(0, 1)), image("UI/Pill", hit=False)], [
+    # The task's name takes two lines when its language needs them; the seconds stand apart on the right.
+    day = obj(10200, "Day", [rect((600, 120), (30, -210), anchor=(0, 1), pivot=(0, 1)), image("UI/Pill", hit=False)], [
         icon(10203, "Clock", "UI/Clock", (80, 80), (55, 0), anchor=(0, 0.5)),
-        label(10201, "Task", (300, 60), (110, 22), font=38, align="MiddleLeft", anchor=(0, 0.5), pivot=(0, 0.5)),
-        label(10202, "Timer", (300, 50), (110, -28), font=34, align="MiddleLeft", anchor=(0, 0.5),
-              pivot=(0, 0.5)),
+        label(10201, "Task", (380, 108), (105, 0), font=32, align="MiddleLeft", anchor=(0, 0.5), pivot=(0, 0.5)),
+        label(10202, "Timer", (90, 60), (-22, 0), font=38, align="MiddleRight", anchor=(1, 0.5),
+              pivot=(1, 0.5)),
     ])
-    concert = obj(10210, "Concert", [rect((440, 120), (-30, -210), anchor=(1, 1), pivot=(1, 1)),
+    concert = obj(10210, "Concert", [rect((390, 120), (-30, -210), anchor=(1, 1), pivot=(1, 1)),
                                      image("UI/Pill", hit=False)], [
         icon(10213, "Icon", "UI/Note", (80, 80), (55, 0), anchor=(0, 0.5)),
-        label(10211, "Title", (320, 50), (105, 25), font=30, align="MiddleLeft", anchor=(0, 0.5),
+        label(10211, "Title", (270, 50), (105, 25), font=30, align="MiddleLeft", anchor=(0, 0.5),
               pivot=(0, 0.5), key="Concert"),
-        label(10212, "Value", (320, 60), (105, -25), font=44, align="MiddleLeft", anchor=(0, 0.5),
+        label(10212, "Value", (270, 60), (105, -25), font=44, align="MiddleLeft", anchor=(0, 0.5),
               pivot=(0, 0.5), value="1%"),
     ])
     return [day, concert]

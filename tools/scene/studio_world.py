@@ -627,43 +627,44 @@ RADIO = [eq("Interview", n) for n in ("Microphone", "InterviewTable1", "Intervie
 
 
 def task(name, *groups):
+    """A task of the day; its name is a translation key, shown in the player's language."""
     return {"TaskName": name, "AllGroupHuman": [{"AllAvailableEquipments": g} for g in groups]}
 
 
 # Every first group lists at least two pieces (the reward needs two); the podium is in no group, since it
 # calls its own candidates.
 PLAN_GYM = [
-    task("Breakfast", KITCHEN, GYM),
-    task("Morning run", GYM, STAGE),
-    task("Weights", GYM, MEETING),
-    task("Lights check", STAGE, GYM),
-    task("Lunch", COOKING, GYM),
-    task("Meeting the producer", MEETING, GYM),
-    task("Evening workout", GYM, BEDROOM),
-    task("Sleep", BEDROOM, GYM),
+    task("task_breakfast", KITCHEN, GYM),
+    task("task_morning_run", GYM, STAGE),
+    task("task_weights", GYM, MEETING),
+    task("task_lights_check", STAGE, GYM),
+    task("task_lunch", COOKING, GYM),
+    task("task_meeting_producer", MEETING, GYM),
+    task("task_evening_workout", GYM, BEDROOM),
+    task("task_sleep", BEDROOM, GYM),
 ]
 PLAN_GYM_DANCE = [
-    task("Breakfast", KITCHEN, GYM, DANCE),
-    task("Warm-up", GYM, DANCE),
-    task("Dance class", DANCE, GYM, STAGE),
-    task("Lunch", COOKING, DANCE),
-    task("Choreography", MIRROR, GYM, MEETING),
-    task("Stage rehearsal", STAGE, DANCE, GYM),
-    task("Dinner", KITCHEN, MIRROR),
-    task("Fittings", WARDROBE, DANCE, GYM),
-    task("Sleep", BEDROOM, GYM),
+    task("task_breakfast", KITCHEN, GYM, DANCE),
+    task("task_warm_up", GYM, DANCE),
+    task("task_dance_class", DANCE, GYM, STAGE),
+    task("task_lunch", COOKING, DANCE),
+    task("task_choreography", MIRROR, GYM, MEETING),
+    task("task_stage_rehearsal", STAGE, DANCE, GYM),
+    task("task_dinner", KITCHEN, MIRROR),
+    task("task_fittings", WARDROBE, DANCE, GYM),
+    task("task_sleep", BEDROOM, GYM),
 ]
 PLAN_ALL = [
-    task("Breakfast", KITCHEN, GYM, DANCE),
-    task("Warm-up", GYM, DANCE, INTERVIEW),
-    task("Press interviews", INTERVIEW, GYM, DANCE),
-    task("Dance class", DANCE, GYM, STAGE),
-    task("Lunch", COOKING, DANCE, INTERVIEW),
-    task("Radio show", RADIO, MIRROR, GYM),
-    task("Choreography", MIRROR, GYM, MEETING),
-    task("Stage rehearsal", STAGE, DANCE, INTERVIEW),
-    task("Fittings", WARDROBE, GYM, DANCE),
-    task("Sleep", BEDROOM, KITCHEN),
+    task("task_breakfast", KITCHEN, GYM, DANCE),
+    task("task_warm_up", GYM, DANCE, INTERVIEW),
+    task("task_press_interviews", INTERVIEW, GYM, DANCE),
+    task("task_dance_class", DANCE, GYM, STAGE),
+    task("task_lunch", COOKING, DANCE, INTERVIEW),
+    task("task_radio_show", RADIO, MIRROR, GYM),
+    task("task_choreography", MIRROR, GYM, MEETING),
+    task("task_stage_rehearsal", STAGE, DANCE, INTERVIEW),
+    task("task_fittings", WARDROBE, GYM, DANCE),
+    task("task_sleep", BEDROOM, KITCHEN),
 ]
 
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/economy/GameController.h"
+#include "game/localization/LocalizationController.h"
 #include "game/people/Human.h"
 #include "game/rooms/Equipment.h"
 #include "game/rooms/RoomController.h"
@@ -33,6 +34,7 @@ struct StudioOptions {
     int members = 0;
     bool gym = true, danceroom = false, interview = false;
     bool labels = false;  // the day's two labels, at "Task" and "Timer"
+    bool localization = false;  // the shipped texts, listed after the day so that it wakes first
 };
 
 // Equipment stands 10 m from the members, who have no agent: nobody arrives, so nothing is worked or paid
@@ -55,7 +57,8 @@ std::string Studio(const StudioOptions& _o) {
         {"type": "EquipmentController"}, {"type": "ConcertController"}, {"type": "GameController"},
         {"type": "RoomController", "Gym": "@Studio/Gym", "Danceroom": "@Studio/DanceRoom", "Interview": "@Studio/Interview"},
         {"type": "ScheduleDayController")" + (_o.schedule.empty() ? "" : ", " + _o.schedule) +
-                          (_o.labels ? R"(, "NameTaskLabel": "@Task", "TimerLabel": "@Timer")" : "") + R"(}],
+                          (_o.labels ? R"(, "NameTaskLabel": "@Task", "TimerLabel": "@Timer")" : "") + "}" +
+                          (_o.localization ? R"(, {"type": "LocalizationController"})" : "") + R"(],
         "children": [)" + room("Gym", "gym", _o.gym) + ", " + room("DanceRoom", "danceRoom", _o.danceroom) + ", " +
                           room("Interview", "interview", _o.interview) + "]}";
     if (_o.labels)
@@ -164,6 +167,43 @@ TEST_F(Schedule, TheClockStartsHalfAPeriodInAndTheFirstTaskHandedOutIsThePlansSe
     EXPECT_EQ(state["groups"], nlohmann::ordered_json::parse("[[200]]"));
     EXPECT_TRUE(state.contains("time_in_period"));
     EXPECT_TRUE(state.contains("concert"));
+}
+
+// The names are translation keys: the label shows the player's language, the kept text stays the key.
+TEST_F(Schedule, TheTaskLabelShowsTheNameInThePlayersLanguage) {
+    struct Case {
+        game::LocalizationController::LocalLanguage language;
+        const char* start;
+        const char* task;
+    };
+    using L = game::LocalizationController::LocalLanguage;
+    for (const Case& c : {Case{L::RU, "Начало дня", "Утренняя пробежка"}, Case{L::JP, "一日のはじまり", "朝のランニング"},
+                          Case{L::EN, "Start Day", "Morning run"}}) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        if (day) {  // a new run for every language
+            host->Quit();
+            host.reset();
+            game::ResetStatics();
+            MakeHost();
+        }
+        prefs.SetInt("CurrentLanguage", static_cast<int>(c.language));
+        Load({.schedule = Plan("AllDayTaskForGym", {TaskJson("task_breakfast", {Group({"Gym/A"})}),
+                                                     TaskJson("task_morning_run", {Group({"Gym/A"})}), TaskJson("", {Group({"Gym/A"})})}),
+              .pieces = {{"Gym", "A"}},
+              .members = 1,
+              .labels = true,
+              .localization = true});
+        const auto shown = [&] { return host->scene.Find("Task")->GetComponent<engine::Text>()->text; };
+        Frames(1);
+        EXPECT_EQ(day->NameTaskLabelText, "Start Day");
+        EXPECT_EQ(shown(), c.start);
+        ASSERT_TRUE(UntilTaskChange(23));
+        EXPECT_EQ(day->NameTaskLabelText, "task_morning_run");
+        EXPECT_EQ(shown(), c.task);
+        // A task without a name leaves the label empty, not showing a key.
+        ASSERT_TRUE(UntilTaskChange(150));
+        EXPECT_EQ(shown(), "");
+    }
 }
 
 TEST_F(Schedule, TheBoughtRoomsChooseThePlanAndNoPlanLeavesThePeriodAlone) {
