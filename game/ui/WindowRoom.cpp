@@ -177,6 +177,12 @@ void WindowRoom::CreateEquipmentContainer(Equipment& _Equipment) {
         if (object) object->SetActive(false);
         return;
     }
+    // Named after its equipment, so a script or a tester can reach it by path ("List/treadmill"); a second
+    // piece of the same kind is "treadmill_2".
+    std::size_t same = 1;
+    for (const EquipmentContainerUI* other : AllEquipmentContainers)
+        if (other->SelfEquipment && other->SelfEquipment->Id == _Equipment.Id) ++same;
+    if (!_Equipment.Id.empty()) object->SetName(same == 1 ? _Equipment.Id : _Equipment.Id + "_" + std::to_string(same));
     AllEquipmentContainers.push_back(entry);
     if (entry->Icon) {
         entry->Icon->sprite = _Equipment.Icon;

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 constexpr long kFramesPerMinute = 60 * 60;
 
 // The continue control, the locked casting room and its buy button, the bought casting room, the
-// spotlight's entry and its buy button. The entry has no path of its own (every entry shares the
-// template's name), so the finger goes where the hand points: the hand's picture lies over the entry.
+// spotlight's entry and its buy button. The finger goes where the hand points, as a player's would: the
+// hand's picture lies over the entry ("@Canvas/RoomWindow/List/spotlight").
 constexpr const char* kTutorialTaps = R"(# the tutorial, as a player plays it
 60 tap @Canvas/Tutorial/Panel/Bubble/Continue
 120 tap @Canvas/Tutorial/Panel/Bubble/Continue

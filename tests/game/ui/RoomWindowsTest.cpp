@@ -406,6 +406,23 @@ TEST_F(RoomWindows, TappingAnEntrySelectsItAndTheCameraGlidesToItsEquipment) {
     EXPECT_NEAR(camera->Position().z, -20.f, 1e-4f);
 }
 
+TEST_F(RoomWindows, EntriesAreNamedAfterTheirEquipmentSoATapCanReachThemByPath) {
+    Start(true);
+    OpenGymAfterSort();
+    EXPECT_EQ(Entry("Treadmill").gameObject()->Path(), "Canvas/RoomWindow/List/treadmill");
+    EXPECT_EQ(Entry("Barbell").gameObject()->Path(), "Canvas/RoomWindow/List/barbell");
+    EXPECT_EQ(Entry("Ghost").gameObject()->Name(), "nosuch");
+
+    TapAndSettle("Canvas/RoomWindow/List/barbell");
+    EXPECT_EQ(RoomWindow().ActivedEquipmentContainers, &Entry("Barbell"));
+
+    // A second piece of the same kind gets a name of its own; the first keeps the plain one.
+    EquipmentContainerUI* first = &Entry("Treadmill");
+    RoomWindow().CreateEquipmentContainer(Piece("Treadmill"));
+    EXPECT_EQ(Entry("Treadmill").gameObject()->Name(), "treadmill_2");
+    EXPECT_EQ(host->scene.Find("Canvas/RoomWindow/List/treadmill")->GetComponent<EquipmentContainerUI>(), first);
+}
+
 TEST_F(RoomWindows, ARoomWithNothingToListSelectsNothingAndItsButtonBuysNothing) {
     Start(true);
     OpenGymAfterSort();
