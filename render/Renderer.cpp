@@ -263,9 +263,14 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    // See-through solids (effects, glass) after the opaque ones.
+    // See-through solids (effects, glass) after the opaque ones, their far sides left out so they do
+    // not darken twice.
     glUseProgram(r.lit.id);
-    for (int k = 0; k < kMeshKindCount; ++k) r.DrawInstances(static_cast<MeshKind>(k), r.batch.transparent[k]);
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        if (static_cast<MeshKind>(k) != MeshKind::Quad) glEnable(GL_CULL_FACE);
+        r.DrawInstances(static_cast<MeshKind>(k), r.batch.transparent[k]);
+        glDisable(GL_CULL_FACE);
+    }
 
     // Pictures in the world: the emoji bubbles.
     if (!r.batch.billboards.empty()) {
