@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -52,8 +53,10 @@ fs::path ScratchRoot() {
 class SaveUnderStress : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = ScratchRoot() / ("ts-save-" + std::to_string(::getpid()) + "-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Parameterised names hold a slash; one flat directory per test is what TearDown removes.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = ScratchRoot() / ("ts-save-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
