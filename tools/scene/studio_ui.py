@@ -151,17 +151,18 @@ def room_window():
         ], anchor=(1, 1), pivot=(1, 1)),
     ]
     equipment = obj(10440, "Equipment", [rect((1020, 470), (0, -690), **top), image("UI/Panel", hit=False)], [
-        icon(10441, "Icon", "", (200, 200), (150, -20), anchor=(0, 0.5)),
+        # The left column: the picture (160 high), then its level, then the price, each clear of the next.
+        icon(10441, "Icon", "", (200, 200), (150, 50), anchor=(0, 0.5)),
         label(10442, "Name", (660, 70), (300, -30), font=46, align="MiddleLeft", anchor=(0, 1), pivot=(0, 1)),
         label(10443, "Description", (660, 150), (300, -105), font=30, align="UpperLeft", anchor=(0, 1),
               pivot=(0, 1)),
         # "Level 3" reads as one phrase in every language: the title ends where the number begins.
-        label(10444, "LevelTitle", (200, 50), (20, 105), font=30, align="MiddleRight", key="Level",
+        label(10444, "LevelTitle", (200, 50), (-50, 135), font=30, align="MiddleRight", key="Level",
               anchor=(0, 0), pivot=(0, 0)),
-        label(10445, "Level", (120, 50), (235, 105), font=40, align="MiddleLeft", anchor=(0, 0),
+        label(10445, "Level", (120, 50), (160, 135), font=40, align="MiddleLeft", anchor=(0, 0),
               pivot=(0, 0)),
-        icon(10447, "PriceIcon", "UI/Coin", (60, 60), (90, 65), anchor=(0, 0)),
-        label(10446, "Price", (220, 60), (130, 40), font=44, align="MiddleLeft", anchor=(0, 0),
+        icon(10447, "PriceIcon", "UI/Coin", (60, 60), (90, 75), anchor=(0, 0)),
+        label(10446, "Price", (220, 60), (130, 45), font=44, align="MiddleLeft", anchor=(0, 0),
               pivot=(0, 0)),
         button(10448, "Buy", (360, 140), (-40, 40), "UI/ButtonGreen", W + "#WindowRoom.EquipmentClick", [
             label(10449, "Label", (340, 100), (0, 0), font=46, color=PAPER),
