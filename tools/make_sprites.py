@@ -349,6 +349,87 @@ def guide():
     p.save("Guide")
 
 
+# Emoji over the people's heads: each with a white outline, so it reads over any floor.
+OUTLINE = (1, 1, 1, 1)
+
+
+def emoji_happy():
+    p = Picture(128, 128)
+    p.paint(circle(64, 64, 60), OUTLINE)
+    p.paint(circle(64, 64, 54), hexrgba("#E0A21A"))
+    p.paint(circle(64, 62, 51), vertical(hexrgba("#FFE27A"), hexrgba("#FFC43A"), 12, 116))
+    ink = hexrgba("#4A3426")
+    p.paint(rounded_box(40, 38, 52, 60, 6), ink)
+    p.paint(rounded_box(76, 38, 88, 60, 6), ink)
+    p.paint(circle(28, 74, 9), hexrgba("#FF7A9A", 0.6))
+    p.paint(circle(100, 74, 9), hexrgba("#FF7A9A", 0.6))
+    # A wide smile: the lower half of a ring.
+    p.paint(below(ring(64, 64, 28, 8), 70), ink)
+    p.save("EmojiHappy")
+
+
+def heart_shape(cx, cy, r):
+    return union(circle(cx - r * 0.5, cy, r * 0.56), circle(cx + r * 0.5, cy, r * 0.56),
+                 polygon([(cx - r * 1.02, cy + r * 0.18), (cx + r * 1.02, cy + r * 0.18), (cx, cy + r * 1.2)]))
+
+
+def emoji_heart():
+    p = Picture(128, 128)
+    p.paint(grow(heart_shape(64, 48, 48), 6), OUTLINE)
+    p.paint(heart_shape(64, 48, 48), vertical(hexrgba("#FF6F8E"), hexrgba("#E8294F"), 20, 110))
+    p.paint(circle(42, 40, 9), (1, 1, 1, 0.55))
+    p.save("EmojiHeart")
+
+
+def emoji_note():
+    p = Picture(128, 128)
+    c = hexrgba("#8A5CF0")
+    shapes = [circle(40, 96, 18), circle(94, 84, 18), segment(54, 96, 54, 28, 6), segment(108, 84, 108, 16, 6),
+              polygon([(48, 22), (114, 8), (114, 32), (48, 46)])]
+    p.paint(grow(union(*shapes), 6), OUTLINE)
+    for sh in shapes:
+        p.paint(sh, c)
+    p.paint(circle(34, 90, 5), (1, 1, 1, 0.5))
+    p.save("EmojiNote")
+
+
+def emoji_sweat():
+    p = Picture(128, 128)
+    # A face that worked hard, with a drop of sweat on its brow.
+    p.paint(circle(58, 68, 56), OUTLINE)
+    p.paint(circle(58, 68, 50), hexrgba("#E0A21A"))
+    p.paint(circle(58, 66, 47), vertical(hexrgba("#FFE27A"), hexrgba("#FFC43A"), 20, 116))
+    ink = hexrgba("#4A3426")
+    # Eyes shut tight (upturned arcs) and a small smile: tired but glad.
+    p.paint(Shape(lambda x, y: ring(40, 62, 9, 5)(x, y) if y < 62 else 1.0, (28, 50, 52, 64)), ink)
+    p.paint(Shape(lambda x, y: ring(76, 62, 9, 5)(x, y) if y < 62 else 1.0, (64, 50, 88, 64)), ink)
+    p.paint(below(ring(58, 78, 14, 6), 82), ink)
+    drop = union(circle(104, 52, 16), polygon([(90, 46), (118, 46), (104, 14)]))
+    p.paint(grow(drop, 5), OUTLINE)
+    p.paint(drop, vertical(hexrgba("#9FE0FF"), hexrgba("#3AA0F0"), 14, 68))
+    p.paint(circle(99, 54, 5), (1, 1, 1, 0.7))
+    p.save("EmojiSweat")
+
+
+def emoji_star():
+    p = Picture(128, 128)
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 56 if i % 2 == 0 else 25
+        pts.append((64 + r * math.cos(a), 68 + r * math.sin(a)))
+    p.paint(grow(polygon(pts), 7), OUTLINE)
+    p.paint(grow(polygon(pts), 2), hexrgba("#D98A10"))
+    p.paint(polygon(pts), vertical(hexrgba("#FFF0A0"), hexrgba("#FFB820"), 12, 120))
+    # Sparkles about it: a big moment.
+    for cx, cy, r in ((20, 20, 9), (110, 104, 7)):
+        sparkle = polygon([(cx, cy - r), (cx + r * 0.3, cy - r * 0.3), (cx + r, cy), (cx + r * 0.3, cy + r * 0.3),
+                           (cx, cy + r), (cx - r * 0.3, cy + r * 0.3), (cx - r, cy), (cx - r * 0.3, cy - r * 0.3)])
+        p.paint(grow(sparkle, 3), OUTLINE)
+        p.paint(sparkle, hexrgba("#FFC93C"))
+    p.save("EmojiStar")
+
+
 def bubble():
     w, h, r = 160, 160, 44
     p = Picture(w, h)
@@ -390,6 +471,11 @@ def main():
     bubble()
     concert()
     guide()
+    emoji_happy()
+    emoji_heart()
+    emoji_note()
+    emoji_sweat()
+    emoji_star()
     if STALE:
         for path in STALE:
             print(f"{path}: out of date; run tools/make_sprites.py", file=sys.stderr)

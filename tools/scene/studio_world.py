@@ -569,7 +569,8 @@ def location():
 
 SKINS = [("#E84A8A", "#F1C7A5"), ("#2F6DB5", "#C68B59"), ("#38B26B", "#F1C7A5"), ("#F2B632", "#8D5524"),
          ("#8C6BD1", "#E0AC69"), ("#E98A3D", "#F1C7A5")]
-EMOJI = ["UI/Note", "UI/Star", "UI/Coin", "UI/Audience", "UI/Concert"]  # music, star, money, fans, a show
+# Happy, in love with the stage, humming, worked hard; the last, a star, when the casting is passed.
+EMOJI = ["UI/EmojiHappy", "UI/EmojiHeart", "UI/EmojiNote", "UI/EmojiSweat", "UI/EmojiStar"]
 
 
 def person(path, ids=None, tutor=False, state="WalkingOnStreet", position=None, oid=None):
