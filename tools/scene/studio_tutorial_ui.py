@@ -114,7 +114,7 @@ def controller(known):
 
 def panel():
     bubble = obj(25020, "Bubble", [rect((980, 300), START_BUBBLE), image("UI/Bubble", hit=False)], [
-        obj(25021, "Text", [rect((760, 260), (-90, 0)),
+        obj(25021, "Text", [rect((720, 260), (-95, 0)),
                             {"type": "Text", "text": "", "fontSize": 38, "alignment": "MiddleLeft", "color": INK,
                              "raycastTarget": False}]),
         obj(25022, "Continue", [rect((150, 150), (-30, 0), anchor=(1, 0.5), pivot=(1, 0.5)),

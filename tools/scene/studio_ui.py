@@ -184,7 +184,8 @@ def room_window():
         # Besides the zone around it, a cross: the way out a player looks for first.
         button(10410, "Close", (100, 100), (-16, -16), "UI/Close", W + "#WindowRoom.CloseWindow",
                anchor=(1, 1), pivot=(1, 1)),
-        label(10402, "Description", (1000, 110), (0, -110), font=32, **top),
+        # Narrower than the window, so a long description wraps with a margin instead of touching its edges.
+        label(10402, "Description", (940, 110), (0, -110), font=32, **top),
         *stats,
         obj(10430, "List", [rect((1020, 240), (0, -420), **top), image("UI/ListBack", hit=False),
                             # Five entries, the most any room has, fit side by side.
