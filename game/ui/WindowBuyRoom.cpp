@@ -56,7 +56,10 @@ void WindowBuyRoom::RefreshUI() {
         ButtonLabel.Set(offer);
         Log(SelfRoomController->gameObject()->Path() + ": the room has no level rows, so it has no price and cannot be bought");
     }
-    DescriptionLabel.Set(offer + " " + SelfRoomController->NameRoom);
+    // The room as the player knows it, in their language; the designer's name only when no text is found.
+    const std::string key = SelfRoomController->GetKeyName();
+    const std::string name = Translate(key);
+    DescriptionLabel.Set(offer + " " + (name.empty() || name == key ? SelfRoomController->NameRoom : name));
 }
 
 void WindowBuyRoom::BuyRoom() {

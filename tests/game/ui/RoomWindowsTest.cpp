@@ -223,7 +223,9 @@ TEST_F(RoomWindows, ALockedRoomIsOfferedAtItsFirstRowsPriceAndBoughtOnlyWhenThat
     TapAndSettle("Studio/Gym");
     EXPECT_NE(Tr("BuyRoom"), "BuyRoom");
     EXPECT_EQ(Label("BuyRoomWindow/Buy/Label"), Tr("BuyRoom") + " " + priceText);
-    EXPECT_EQ(Label("BuyRoomWindow/Description"), Tr("BuyRoom") + " Gym");
+    // The room's name in the player's language, not its designer name "Gym".
+    EXPECT_EQ(Label("BuyRoomWindow/Description"), Tr("BuyRoom") + " " + Tr("gym_name"));
+    EXPECT_NE(Tr("gym_name"), "gym_name");
     EXPECT_FLOAT_EQ(Height(BuyWindow()), 0.f);
     EXPECT_TRUE(game::WindowsController::Instance->WindowActive);
     EXPECT_FALSE(host->scene.Find("Studio/Gym")->GetComponent<game::RoomTriger>()->TutorOpenWindow);
