@@ -1,5 +1,6 @@
 #include "game/economy/StoredNumber.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Host.h"
@@ -14,7 +15,8 @@ void WriteStoredNumber(engine::Host& host, std::string_view key, double value) {
 
 double ReadStoredNumber(engine::Host& host, std::string_view key, std::string_view defaultText) {
     const std::string text = host.prefs.GetString(key, defaultText);
-    if (auto value = engine::ParseGeneral(text, host.culture)) return *value;
+    // A balance of "Infinity" or "NaN" would end every purchase for good: it counts as damaged.
+    if (auto value = engine::ParseGeneral(text, host.culture); value && std::isfinite(*value)) return *value;
     host.log.Write("Unreadable saved number for " + std::string(key) + ": \"" + text + "\", using " +
                    std::string(defaultText));
     return engine::ParseGeneral(defaultText, engine::Culture::Invariant()).value_or(0.0);

@@ -86,6 +86,19 @@ TEST_F(Wallet, ReadsCultureTextAndFallsBackOnGarbage) {
     EXPECT_TRUE(log->Contains("CurrentCountAudience"));
 }
 
+TEST_F(Wallet, BalancesThatAreNotNumbersFallBackToTheirDefaults) {
+    for (const char* text : {"Infinity", "-Infinity", "NaN"}) {
+        SCOPED_TRACE(text);
+        prefs.SetString("CurrentCountMoney", text);
+        prefs.SetString("CurrentCountAudience", text);
+        MakeHost();
+        Start();
+        EXPECT_EQ(wallet->CurrentCountMoney, 1000);
+        EXPECT_EQ(wallet->CurrentCountAudience, 0);
+        EXPECT_TRUE(log->Contains("CurrentCountMoney"));
+    }
+}
+
 TEST_F(Wallet, KeepsFifteenSignificantDigits) {
     Start();
     wallet->CurrentCountMoney = 0.1 + 0.2;
