@@ -29,3 +29,13 @@ if [ "${TS_NO_ASAN:-0}" != 1 ]; then
   [ "$failed" -eq 0 ] || { echo "unit tests under the sanitizers: FAILED"; exit 1; }
   echo "unit tests under the sanitizers: passed"
 fi
+
+# The advert and task tests once more under the thread sanitizer: the advert reload runs on the task
+# facility's worker thread (TS_NO_TSAN=1 skips them).
+if [ "${TS_NO_TSAN:-0}" != 1 ]; then
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan --target unit_tests -j "$(nproc)"
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/unit_tests --gtest_brief=1 --gtest_filter='Ads*' \
+    || { echo "advert tests under the thread sanitizer: FAILED"; exit 1; }
+  echo "advert tests under the thread sanitizer: passed"
+fi
