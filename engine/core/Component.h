@@ -1,9 +1,11 @@
 #pragma once
 // A component: the game's behaviour attached to a scene object. The host calls the virtual steps.
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -93,7 +95,19 @@ private:
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    // Most components have no per-frame step; the host leaves them out of its per-frame pass.
+    bool hasUpdate_ = true;
     long createdFrame_ = 0;
+    std::uint64_t sceneOrder_ = 0;  // object's place in the scene, then the component's place on it
 };
+
+// Whether T brings a per-frame step of its own, known from its type alone.
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;  // hidden from us: assume it does
+}
 
 } // namespace engine

@@ -14,15 +14,19 @@ GameObject::GameObject(Scene& scene, std::string name, int instanceId)
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    const std::uint64_t stamp = scene_->HierarchyStamp();
+    if (activeStamp_ != stamp) {
+        activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+        activeStamp_ = stamp;
+    }
+    return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    scene_->OnHierarchyChanged();
     if (wasActive && !active) scene_->OnDeactivated(this);
 }
 
@@ -36,6 +40,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (old) old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this), old->children_.end());
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    scene_->OnHierarchyChanged();
     scene_->OnRootsChanged(this, old);
     if (keepWorldPose) {
         SetPosition(worldPos);
@@ -110,6 +115,7 @@ void GameObject::SetRotation(const glm::quat& world) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    component->sceneOrder_ = (sceneIndex_ << 32) | components_.size();
     Component* raw = component.get();
     components_.push_back(std::move(component));
     scene_->OnComponentAdded(raw);

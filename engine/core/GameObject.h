@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, active flag, place in the hierarchy, transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        c->hasUpdate_ = OverridesUpdate<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -86,13 +88,18 @@ public:
     Scene& GetScene() const { return *scene_; }
 
 private:
+    friend class Scene;
     void Attach(std::unique_ptr<Component> component);
 
     Scene* scene_;
     std::string name_;
     int instanceId_;
     std::string tag_;
+    std::uint64_t sceneIndex_ = 0;  // place in the scene's object list
     bool activeSelf_ = true;
+    // ActiveInHierarchy as of the scene's hierarchy stamp; any activation or re-parenting makes it stale.
+    mutable bool activeInHierarchy_ = true;
+    mutable std::uint64_t activeStamp_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

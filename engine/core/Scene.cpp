@@ -36,6 +36,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent, int instan
     if (instanceId == 0) instanceId = -(nextRuntimeId_++);
     auto obj = std::make_unique<GameObject>(*this, std::move(name), instanceId);
     GameObject* raw = obj.get();
+    raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     byId_[instanceId] = raw;
     roots_.push_back(raw);
@@ -94,6 +95,7 @@ GameObject* Scene::Instantiate(std::string_view templateName, const glm::vec3& p
 void Scene::OnComponentAdded(Component* component) {
     component->createdFrame_ = host_.time.frameCount;
     pendingAwake_.push_back(component);
+    arrived_.push_back(component);
     // Added by game code in a running scene: the creation step runs at once.
     if (live_ && building_ == 0) AwakePending();
 }
@@ -112,31 +114,41 @@ void Scene::AwakePending() {
     }
 }
 
+bool Scene::InSceneOrder(const Component* a, const Component* b) { return a->sceneOrder_ < b->sceneOrder_; }
+
 void Scene::RunFirstFrameSteps() {
     const long frame = host_.time.frameCount;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->ActiveInHierarchy()) continue;
-        const auto& comps = o->Components();
-        for (std::size_t j = 0; j < comps.size(); ++j) {
-            Component* c = comps[j].get();
-            if (c->started_ || !c->awoken_ || !c->enabled || c->createdFrame_ >= frame) continue;
-            if (!o->ActiveInHierarchy()) break;
-            c->started_ = true;
-            Guarded(host_, c, "First frame", [c] { c->Start(); });
-        }
+    if (!arrived_.empty()) {
+        std::sort(arrived_.begin(), arrived_.end(), InSceneOrder);
+        const auto middle = unstarted_.insert(unstarted_.end(), arrived_.begin(), arrived_.end());
+        std::inplace_merge(unstarted_.begin(), middle, unstarted_.end(), InSceneOrder);
+        arrived_.clear();
     }
+    // Components added by these steps arrive in arrived_ and wait for the next frame, as their
+    // creation frame says anyway.
+    startedNow_.clear();
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (c->started_ || !c->awoken_ || !c->enabled || c->createdFrame_ >= frame) continue;
+        if (!c->gameObject_->ActiveInHierarchy()) continue;
+        c->started_ = true;
+        anyStarted = true;
+        if (c->hasUpdate_) startedNow_.push_back(c);
+        Guarded(host_, c, "First frame", [c] { c->Start(); });
+    }
+    if (!anyStarted) return;
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    const auto middle = updaters_.insert(updaters_.end(), startedNow_.begin(), startedNow_.end());
+    std::inplace_merge(updaters_.begin(), middle, updaters_.end(), InSceneOrder);
 }
 
 void Scene::RunPerFrameSteps() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        const auto& comps = o->Components();
-        for (std::size_t j = 0; j < comps.size(); ++j) {
-            Component* c = comps[j].get();
-            if (!c->started_ || !c->enabled || !o->ActiveInHierarchy()) continue;
-            Guarded(host_, c, "Frame step", [c] { c->Update(); });
-        }
+    // Only first-frame steps add to the list, so it holds still while the steps run.
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (!c->enabled || !c->gameObject_->ActiveInHierarchy()) continue;
+        Guarded(host_, c, "Frame step", [c] { c->Update(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The scene owns every object. Objects are kept in scene order (file order, then creation order),
 // which is the order in which the host runs their steps.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,8 +77,13 @@ public:
     void OnRootsChanged(GameObject* object, GameObject* oldParent);
     void OnDeactivated(GameObject* object);
     void OnComponentAdded(Component* component);
+    void OnHierarchyChanged() { ++hierarchyStamp_; }
+    // Changes whenever any object's active flag or parent does.
+    std::uint64_t HierarchyStamp() const { return hierarchyStamp_; }
 
 private:
+    static bool InSceneOrder(const Component* a, const Component* b);
+
     Host& host_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
@@ -85,6 +91,12 @@ private:
     std::map<std::string, TemplateFactory, std::less<>> templates_;
     int nextRuntimeId_ = 1;
     std::vector<Component*> pendingAwake_;
+    // The frame passes walk these instead of every component of the scene, each in scene order.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> arrived_;   // added since the last first-frame pass, not yet in unstarted_
+    std::vector<Component*> updaters_;  // started, with a per-frame step of their own
+    std::vector<Component*> startedNow_;
+    std::uint64_t hierarchyStamp_ = 1;
     bool live_ = false;   // creation steps of the loaded scene have run
     int building_ = 0;    // >0 while a template is being built
 };

@@ -1,4 +1,5 @@
 // The host's frame order and object lifecycle, which the game depends on.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,66 @@ TEST_F(FrameOrder, PauseAndQuitReachActiveObjectsOnce) {
     EXPECT_EQ(s->resumes, 1);
     EXPECT_EQ(s->quits, 1);
     EXPECT_EQ(h->quits, 0);
+}
+
+// The per-frame pass only visits components with a step of their own; the order must still be the scene's,
+// however late each one started, was added or was switched on.
+TEST_F(FrameOrder, PerFrameStepsFollowSceneOrderWhenStartedInAnyFrame) {
+    struct Stepper : engine::Component {
+        std::string tag;
+        void Update() override { gTrace->push_back(tag); }
+    };
+    struct Inherits : Stepper {};
+    struct Silent : engine::Component {};
+    auto* late = Object("late");
+    late->AddComponent<Stepper>()->tag = "late";
+    late->SetActive(false);
+    auto* middle = Object("middle");
+    middle->AddComponent<Silent>();
+    middle->AddComponent<Inherits>()->tag = "inherited";
+    auto* off = Object("off")->AddComponent<Stepper>();
+    off->tag = "off";
+    off->enabled = false;
+    Object("last")->AddComponent<Stepper>()->tag = "last";
+    host->Awake();
+    Frames(2);
+    auto* silent = middle->GetComponent<Silent>();
+    EXPECT_TRUE(silent->HasStarted());
+    late->SetActive(true);
+    middle->AddComponent<Stepper>()->tag = "added";
+    Frames(1);  // the added one starts next frame
+    off->enabled = true;
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"late", "inherited", "added", "off", "last"}));
+}
+
+// Whether an object is active is remembered between questions; every change below must be seen at once.
+TEST_F(FrameOrder, ActivityFollowsEveryChangeOfFlagsAndParents) {
+    auto* root = Object("root");
+    auto* child = Object("child", root);
+    auto* grandchild = Object("grandchild", child);
+    auto* other = Object("other");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool child, grandchild;
+    };
+    const std::vector<Step> steps = {
+        {"as built", [] {}, true, true},
+        {"root off", [&] { root->SetActive(false); }, false, false},
+        {"child moved to an active root", [&] { child->SetParent(other); }, true, true},
+        {"new parent off", [&] { other->SetActive(false); }, false, false},
+        {"grandchild to the top", [&] { grandchild->SetParent(nullptr); }, false, true},
+        {"grandchild under the off root", [&] { grandchild->SetParent(root); }, false, false},
+        {"root back on", [&] { root->SetActive(true); }, false, true},
+        {"child itself off, parent on", [&] { child->SetActive(false); other->SetActive(true); }, false, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(child->ActiveInHierarchy(), step.child) << step.what;
+        EXPECT_EQ(grandchild->ActiveInHierarchy(), step.grandchild) << step.what;
+    }
 }
 
 TEST(EventTest, CallbacksMayUnsubscribeWhileRaised) {
