@@ -34,6 +34,8 @@ constexpr float kWalkerClimb = 0.4f;
 // Above this many cells the grid gets coarser instead of eating memory.
 constexpr double kMaxCells = 2048.0 * 2048.0;
 constexpr int kMaxAgents = 1024;
+// Detour walks every slot of the crowd each step, used or not: start small and double when full.
+constexpr int kFirstCrowdSize = 64;
 constexpr float kMaxAgentRadius = 2.f;
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxPathPolys = 1024;
@@ -334,14 +336,8 @@ bool Navigation::Build(const Scene& scene) {
     }
     query_.reset(dtAllocNavMeshQuery());
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) return fail("Detour query");
-    crowd_.reset(dtAllocCrowd());
-    if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_.get())) return fail("crowd");
-    // Fewer velocity samples than Detour's default: avoidance looks the same in a crowd of hundreds for less.
-    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-    avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 3;
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    crowd_ = MakeCrowd(kFirstCrowdSize);
+    if (!crowd_) return fail("crowd");
     polygons_ = pmesh->npolys;
 
     log.Write("Navigation: navmesh of " + std::to_string(polygons_) + " polygons (floors: " +
@@ -349,6 +345,67 @@ bool Navigation::Build(const Scene& scene) {
 
     for (NavMeshAgent* a : agents_)
         if (a->on_ && a->IsActiveAndEnabled()) Join(*a);
+    return true;
+}
+
+std::unique_ptr<dtCrowd, Navigation::FreeCrowd> Navigation::MakeCrowd(int capacity) {
+    std::unique_ptr<dtCrowd, FreeCrowd> crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, kMaxAgentRadius, mesh_.get())) return nullptr;
+    // Fewer velocity samples than Detour's default: avoidance looks the same in a crowd of hundreds for less.
+    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 7;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 3;
+    crowd->setObstacleAvoidanceParams(0, &avoidance);
+    crowdCapacity_ = capacity;
+    return crowd;
+}
+
+bool Navigation::GrowCrowd() {
+    if (!crowd_ || crowdCapacity_ >= kMaxAgents) return false;
+    auto old = std::move(crowd_);
+    const int oldCapacity = crowdCapacity_;
+    crowd_ = MakeCrowd(std::min(oldCapacity * 2, kMaxAgents));
+    if (!crowd_) {
+        crowd_ = std::move(old);
+        crowdCapacity_ = oldCapacity;
+        return false;
+    }
+    // Everyone walks on from where they are, along the path they had, at the speed they had.
+    for (int i = 0; i < oldCapacity; ++i) {
+        const dtCrowdAgent* from = old->getAgent(i);
+        if (!from || !from->active) continue;
+        auto* agent = static_cast<NavMeshAgent*>(from->params.userData);
+        const int index = crowd_->addAgent(from->npos, &from->params);
+        agent->crowdIndex_ = index;
+        if (index < 0) continue;  // cannot happen: the new crowd is larger
+        dtCrowdAgent* to = crowd_->getEditableAgent(index);
+        if (from->corridor.getPathCount() > 0) {
+            to->corridor.reset(from->corridor.getFirstPoly(), from->corridor.getPos());
+            to->corridor.setCorridor(from->corridor.getTarget(), from->corridor.getPath(),
+                                     from->corridor.getPathCount());
+        }
+        to->state = from->state;
+        to->partial = from->partial;
+        to->topologyOptTime = from->topologyOptTime;
+        to->desiredSpeed = from->desiredSpeed;
+        dtVcopy(to->npos, from->npos);
+        dtVcopy(to->dvel, from->dvel);
+        dtVcopy(to->nvel, from->nvel);
+        dtVcopy(to->vel, from->vel);
+        to->targetReplan = from->targetReplan;
+        to->targetReplanTime = from->targetReplanTime;
+        const bool queued = from->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                            from->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+        if (queued || from->targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
+            // The old crowd's path queue goes with it: ask again.
+            crowd_->requestMoveTarget(index, from->targetRef, from->targetPos);
+        } else {
+            to->targetState = from->targetState;
+            to->targetRef = from->targetRef;
+            dtVcopy(to->targetPos, from->targetPos);
+        }
+    }
     return true;
 }
 
@@ -452,7 +509,8 @@ void Navigation::Join(NavMeshAgent& agent) {
     }
     const dtCrowdAgentParams params = ParamsOf(agent, false);
     const float pos[3] = {placed.x, placed.y, placed.z};
-    const int index = crowd_->addAgent(pos, &params);
+    int index = crowd_->addAgent(pos, &params);
+    if (index < 0 && GrowCrowd()) index = crowd_->addAgent(pos, &params);
     if (index < 0) {
         if (!agent.stranded_ && log_)
             log_->Write("Navigation: the crowd is full; the agent on " + agent.gameObject()->Path() + " stands still");

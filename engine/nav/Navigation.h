@@ -61,6 +61,9 @@ private:
     float RemainingDistance(const NavMeshAgent& agent) const;
 
     void Reset();
+    std::unique_ptr<dtCrowd, FreeCrowd> MakeCrowd(int capacity);
+    // Moves every agent into a crowd twice the size; false at the limit.
+    bool GrowCrowd();
     bool Nearest(const glm::vec3& p, unsigned int& ref, glm::vec3& out) const;
     // Detour's heights sit up to a cell above the floor; the floor's own height is exact.
     float FloorY(float x, float z, float y) const;
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
+    int crowdCapacity_ = 0;
     std::vector<FloorArea> floors_;
     float cellSize_ = 0.f;
     int polygons_ = 0;

@@ -151,6 +151,28 @@ TEST_F(NavAgent, RebuildingMidWalkKeepsTheAgentAndRoutesItRoundNewObstacles) {
     EXPECT_LT(FlatDistance(Pos(agent), {5.f, 0.f, 0.f}), 0.1f);
 }
 
+// The crowd starts with few slots and moves everyone into a larger one as people join, up to its limit.
+TEST_F(NavAgent, PeopleJoiningInHundredsNeitherStopNorShiftThoseAlreadyWalking) {
+    constexpr int kLimit = 1024;
+    Floor({100.f, 0.f, 0.f}, {40.f, 0.f, 40.f});  // a hall of its own for the newcomers
+    auto* walker = Agent({-8.f, 0.f, 0.f}, "Walker");
+    Begin();
+    walker->SetDestination({8.f, 0.f, 0.f});
+    Frames(30);
+    const vec3 before = Pos(walker);
+    const float left = walker->RemainingDistance();
+    ASSERT_GT(left, 10.f);
+    for (int i = 0; i < 35; ++i)
+        for (int j = 0; j < 35; ++j) Agent({100.f + 1.1f * (i - 17), 0.f, 1.1f * (j - 17)}, "Guest");
+    Frames(1);  // their first frame: they join
+    EXPECT_EQ(host->navigation.AgentCount(), kLimit);
+    EXPECT_TRUE(log->Contains("the crowd is full"));
+    EXPECT_LT(FlatDistance(Pos(walker), before), 2.6f * test::kStep);  // one frame's walk, no jump
+    EXPECT_NEAR(walker->RemainingDistance(), left - FlatDistance(Pos(walker), before), 0.05f);
+    EXPECT_TRUE(WalkUntilArrived({walker}, 10.f));
+    EXPECT_LT(FlatDistance(Pos(walker), {8.f, 0.f, 0.f}), 0.1f);
+}
+
 TEST_F(NavAgent, InactiveObjectLeavesTheCrowdAndComesBackWhereItIs) {
     auto* agent = Agent({-5.f, 0.f, 0.f});
     auto* other = Agent({0.f, 0.f, 0.f}, "Other");
