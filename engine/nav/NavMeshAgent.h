@@ -1,5 +1,7 @@
 #pragma once
 // A person's path follower on the studio's navmesh (DetourCrowd underneath).
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -43,7 +45,9 @@ private:
     bool registered_ = false;  // known to the navigation since its first frame
     bool arrived_ = false;
     bool stranded_ = false;    // no mesh near its object: not retried until the object moves or the mesh changes
-    glm::vec3 lastPosition_{0.f};  // where the navigation last put the object; anything else is a move by the game
+    glm::vec3 lastPosition_{0.f};
+    mutable float remaining_ = 0.f;            // the distance left as of the crowd's stamp below
+    mutable std::uint64_t remainingStamp_ = 0;  // where the navigation last put the object; anything else is a move by the game
 };
 
 } // namespace engine

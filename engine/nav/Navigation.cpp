@@ -162,6 +162,7 @@ Navigation::~Navigation() {
 }
 
 void Navigation::Reset() {
+    ++crowdStamp_;
     crowd_.reset();
     query_.reset();
     mesh_.reset();
@@ -363,6 +364,7 @@ std::unique_ptr<dtCrowd, Navigation::FreeCrowd> Navigation::MakeCrowd(int capaci
 
 bool Navigation::GrowCrowd() {
     if (!crowd_ || crowdCapacity_ >= kMaxAgents) return false;
+    ++crowdStamp_;
     auto old = std::move(crowd_);
     const int oldCapacity = crowdCapacity_;
     crowd_ = MakeCrowd(std::min(oldCapacity * 2, kMaxAgents));
@@ -497,6 +499,7 @@ void Navigation::Write(NavMeshAgent& agent, const glm::vec3& position) {
 
 void Navigation::Join(NavMeshAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ >= 0) return;
+    ++crowdStamp_;
     const glm::vec3 at = agent.gameObject()->Position();
     unsigned int ref = 0;
     glm::vec3 placed;
@@ -524,12 +527,14 @@ void Navigation::Join(NavMeshAgent& agent) {
 }
 
 void Navigation::Leave(NavMeshAgent& agent) {
+    ++crowdStamp_;
     if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
 }
 
 void Navigation::RequestMove(NavMeshAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ < 0) return;
+    ++crowdStamp_;
     unsigned int ref = 0;
     glm::vec3 target;
     if (!Nearest(agent.destination_, ref, target)) {
@@ -547,6 +552,15 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
         // Its first frame is still to come: as the crow flies, so that nobody takes it for arrived.
         return agent.registered_ ? 0.f : FlatDistance(agent.gameObject()->Position(), agent.destination_);
     }
+    // People ask several times a frame; the answer only changes with the crowd.
+    if (agent.remainingStamp_ != crowdStamp_) {
+        agent.remaining_ = WalkedDistanceLeft(agent);
+        agent.remainingStamp_ = crowdStamp_;
+    }
+    return agent.remaining_;
+}
+
+float Navigation::WalkedDistanceLeft(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
     const glm::vec3 pos = Vec(ag->npos);
     switch (ag->targetState) {
@@ -598,6 +612,7 @@ void Navigation::Step(float dt) {
     if (dt > 0.f && std::isfinite(dt)) {
         const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubstep)), 1, kMaxSubsteps);
         for (int i = 0; i < steps; ++i) crowd_->update(dt / steps, nullptr);
+        ++crowdStamp_;
     }
 
     for (NavMeshAgent* a : agents_) {
@@ -611,6 +626,7 @@ void Navigation::Step(float dt) {
                        PolylineLength(Vec(ag->npos), ag->cornerVerts, ag->ncorners) < kArrivedDistance) {
                 a->arrived_ = true;
                 crowd_->resetMoveTarget(a->crowdIndex_);
+                ++crowdStamp_;
             }
         }
         Write(*a, {ag->npos[0], FloorY(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]});

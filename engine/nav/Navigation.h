@@ -1,6 +1,7 @@
 #pragma once
 // The navigation facility: a Recast navmesh built from the scene's floors and obstacles, and the DetourCrowd
 // that walks the agents on it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +60,7 @@ private:
     void Leave(NavMeshAgent& agent);
     void RequestMove(NavMeshAgent& agent);
     float RemainingDistance(const NavMeshAgent& agent) const;
+    float WalkedDistanceLeft(const NavMeshAgent& agent) const;
 
     void Reset();
     std::unique_ptr<dtCrowd, FreeCrowd> MakeCrowd(int capacity);
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
     int crowdCapacity_ = 0;
+    std::uint64_t crowdStamp_ = 1;  // changes with anything that moves or re-routes an agent
     std::vector<FloorArea> floors_;
     float cellSize_ = 0.f;
     int polygons_ = 0;
