@@ -14,19 +14,25 @@ GameObject::GameObject(Scene& scene, std::string name, int instanceId)
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
-    const std::uint64_t stamp = scene_->HierarchyStamp();
-    if (activeStamp_ != stamp) {
+    if (!activeKnown_) {
         activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
-        activeStamp_ = stamp;
+        activeKnown_ = true;
     }
     return activeInHierarchy_;
+}
+
+void GameObject::ForgetActivity() {
+    // A subtree already forgotten has nothing remembered below it either.
+    if (!activeKnown_) return;
+    activeKnown_ = false;
+    for (GameObject* child : children_) child->ForgetActivity();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
-    scene_->OnHierarchyChanged();
+    ForgetActivity();
     if (wasActive && !active) scene_->OnDeactivated(this);
 }
 
@@ -40,7 +46,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (old) old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this), old->children_.end());
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    scene_->OnHierarchyChanged();
+    ForgetActivity();
     scene_->OnRootsChanged(this, old);
     if (keepWorldPose) {
         SetPosition(worldPos);

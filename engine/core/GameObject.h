@@ -90,6 +90,7 @@ public:
 private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
+    void ForgetActivity();
 
     Scene* scene_;
     std::string name_;
@@ -97,9 +98,9 @@ private:
     std::string tag_;
     std::uint64_t sceneIndex_ = 0;  // place in the scene's object list
     bool activeSelf_ = true;
-    // ActiveInHierarchy as of the scene's hierarchy stamp; any activation or re-parenting makes it stale.
+    // ActiveInHierarchy, remembered until this object or one above it is switched or moved.
     mutable bool activeInHierarchy_ = true;
-    mutable std::uint64_t activeStamp_ = 0;
+    mutable bool activeKnown_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

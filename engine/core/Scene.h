@@ -77,9 +77,6 @@ public:
     void OnRootsChanged(GameObject* object, GameObject* oldParent);
     void OnDeactivated(GameObject* object);
     void OnComponentAdded(Component* component);
-    void OnHierarchyChanged() { ++hierarchyStamp_; }
-    // Changes whenever any object's active flag or parent does.
-    std::uint64_t HierarchyStamp() const { return hierarchyStamp_; }
 
 private:
     static bool InSceneOrder(const Component* a, const Component* b);
@@ -96,7 +93,6 @@ private:
     std::vector<Component*> arrived_;   // added since the last first-frame pass, not yet in unstarted_
     std::vector<Component*> updaters_;  // started, with a per-frame step of their own
     std::vector<Component*> startedNow_;
-    std::uint64_t hierarchyStamp_ = 1;
     bool live_ = false;   // creation steps of the loaded scene have run
     int building_ = 0;    // >0 while a template is being built
 };
