@@ -9,47 +9,13 @@ Paths other pieces point at:
 The canvas is 1080 x 1920 reference units. The boosters slide horizontally: X1 out of the left edge, X2
 out of the right. The booster window's centre slides between -1500 (below the screen) and 465.
 """
+from ui_parts import INK, PAPER, rect, stretch, image, text, obj
 
-INK = "#3B2F4A"
-PAPER = "#FFFFFF"
 
 BOOSTER_SIZE = (220, 220)
 BOOSTER_HEIGHT = 0.62     # of the screen, anchor of both boosters
 BOOSTER_IN = 24           # from the edge, when shown
 BOOSTER_OUT = 260         # beyond the edge, when hidden
-
-
-def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(at)}
-
-
-def stretch():
-    return rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))
-
-
-def image(sprite="", color=None, hit=True, **extra):
-    c = {"type": "Image", "sprite": sprite}
-    if color:
-        c["color"] = color
-    if not hit:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
-
-
-def text(size, color=INK, align="MiddleCenter", value=""):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
-            "raycastTarget": False}
-
-
-def obj(oid, name, components, children=(), active=True):
-    o = {"id": oid, "name": name, "components": list(components)}
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def label(oid, name, box, at, font=40, color=INK, key=None, value=""):

@@ -10,42 +10,14 @@ buy-room window are shown, and goes up (y 560) while the room window, whose top 
 bottom, is open. The continue control is the round button on the bubble's right.
 """
 import importlib
+from ui_parts import INK, rect, stretch, image, obj
 
 T = "@Canvas/Tutorial"
 P = T + "/Panel"
-INK = "#3B2F4A"
 START_BUBBLE = [0, -700]
 UP_BUBBLE = [0, 560]
 TOP_PANEL = 190         # the height of the balances' panel along the top edge
 HAND_TIP = (0.08, 0.92)  # the fingertip in the hand's picture, as a fraction from its bottom-left corner
-
-
-def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(at)}
-
-
-def stretch():
-    return rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))
-
-
-def image(sprite="", color=None, hit=True, **extra):
-    c = {"type": "Image", "sprite": sprite}
-    if color:
-        c["color"] = color
-    if not hit:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
-
-
-def obj(oid, name, components, children=(), active=True):
-    o = {"id": oid, "name": name, "components": list(components)}
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def _paths(objects, prefix=""):
