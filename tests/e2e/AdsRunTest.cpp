@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/PreferenceStore.h"
+#include "RunFolder.h"
 
 namespace {
 
@@ -22,24 +23,8 @@ using nlohmann::json;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class AdsRun : public ::testing::Test {
+class AdsRun : public test::RunFolder {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("ads-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     void TutorialDone() const {
         auto prefs = engine::PreferenceStore::Open(Path("start.db"), nullptr);
         prefs.SetInt("TutorComplete", 1);
@@ -77,7 +62,6 @@ protected:
         return false;
     }
 
-    fs::path dir;
 };
 
 // The casting room is bought at 5.5 s, with the adverts loaded; the interstitial that follows is closed

@@ -12,28 +12,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "RunFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public test::RunFolder {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("run-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     nlohmann::json Dump() const { return nlohmann::json::parse(Read("dump.json")); }
 
     // Runs the game and gives its exit code; stderr goes to err.txt.
@@ -45,7 +31,6 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir;
 };
 
 TEST_F(HeadlessRun, DebugKeysEarnAudienceThatTheNextRunStartsFrom) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/PreferenceStore.h"
+#include "RunFolder.h"
 
 namespace {
 
@@ -52,24 +53,8 @@ std::string Short(double v) {
     return text;
 }
 
-class InterfaceRun : public ::testing::Test {
+class InterfaceRun : public test::RunFolder {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("ui-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // The tutorial is over in this save, so the taps reach the studio itself.
     void TutorialDone(const std::string& save) const {
         auto prefs = engine::PreferenceStore::Open(Path(save), nullptr);
@@ -117,7 +102,6 @@ protected:
     static bool Shown(const json& window) { return window.value("shown", false); }
 
     Tables tables;
-    fs::path dir;
 };
 
 // The casting room, bought and equipped through its windows, one dump per step. Taps on paths land at the
