@@ -2,6 +2,8 @@
 // A host running the game's own components from a scene given as JSON text.
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "support/HostFixture.h"
@@ -35,6 +37,21 @@ protected:
         game::ResetStatics();
         MakeHost();
         LoadScene(json);
+    }
+
+    // A finger down in one frame and up in the next, at a screen point.
+    void TapScreen(glm::vec2 _at) {
+        host->input.QueueFingerDown(0, _at);
+        Frames(1);
+        host->input.QueueFingerUp(0);
+        Frames(1);
+    }
+    // Where an interface element or a scene object is on screen, as a finger would find it.
+    glm::vec2 ScreenPointOf(const std::string& _path) {
+        std::string why;
+        const auto at = host->ui.ScreenPointOf(_path, why);
+        EXPECT_TRUE(at) << _path << ": " << why;
+        return at.value_or(glm::vec2(-1.f));
     }
 
     // The scene's templates build from it at run time, so it lives as long as the fixture.

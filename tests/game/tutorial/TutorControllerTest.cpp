@@ -161,17 +161,9 @@ protected:
     }
     using GameFixture::Restart;
 
-    void Tap(const std::string& path) {
-        std::string why;
-        const auto at = host->ui.ScreenPointOf(path, why);
-        ASSERT_TRUE(at) << path << ": " << why;
-        Tap(*at);
-    }
+    void Tap(const std::string& path) { Tap(ScreenPointOf(path)); }
     void Tap(glm::vec2 at) {
-        host->input.QueueFingerDown(0, at);
-        Frames(1);
-        host->input.QueueFingerUp(0);
-        Frames(1);
+        TapScreen(at);
         Seconds(0.5);  // the slides, the script's next pass
     }
     void Continue() { Tap("Canvas/Tutorial/Panel/Bubble/Continue"); }

@@ -153,17 +153,9 @@ protected:
     }
 
     // A finger down and up at the screen point of an interface element or a scene object.
-    void Tap(const std::string& path) {
-        std::string why;
-        const auto at = host->ui.ScreenPointOf(path, why);
-        ASSERT_TRUE(at) << path << ": " << why;
-        Tap(*at);
-    }
+    void Tap(const std::string& path) { Tap(ScreenPointOf(path)); }
     void Tap(glm::vec2 at) {
-        host->input.QueueFingerDown(0, at);
-        Frames(1);
-        host->input.QueueFingerUp(0);
-        Frames(1);
+        TapScreen(at);
     }
     void TapEntry(const std::string& name) {
         Tap(engine::ScreenRectOf(*Entry(name).gameObject(), {1080.f, 1920.f})->Center());
