@@ -25,7 +25,8 @@ public:
     void SetDestination(const glm::vec3& destination);
     glm::vec3 Destination() const { return destination_; }
     bool HasDestination() const { return hasDestination_; }
-    // Distance left along the path; 0 when there is nowhere to go.
+    // Distance left along the path (past its next few corners as the crow flies); 0 when there is nowhere
+    // to go.
     float RemainingDistance() const;
     // On: placed on the mesh where its object stands and follows its path. Off: leaves the object where
     // the game puts it.
@@ -46,6 +47,7 @@ private:
     bool arrived_ = false;
     bool stranded_ = false;    // no mesh near its object: not retried until the object moves or the mesh changes
     glm::vec3 lastPosition_{0.f};
+    glm::vec3 stepFrom_{0.f}, stepTo_{0.f};  // where the crowd's last two steps put it
     mutable float remaining_ = 0.f;            // the distance left as of the crowd's stamp below
     mutable std::uint64_t remainingStamp_ = 0;  // where the navigation last put the object; anything else is a move by the game
 };

@@ -49,9 +49,11 @@ constexpr float kArrivedDistance = 0.05f;
 // Avoidance reads the mesh's edge as a wall and creeps towards goals beside it, so the last straight stretch is
 // walked without it (the crowd still keeps people from overlapping).
 constexpr float kFinalApproach = 2.f;
-// Long frames (time scale boosts, hitches) are cut up so that avoidance stays stable.
-constexpr float kMaxSubstep = 1.f / 30.f;
-constexpr int kMaxSubsteps = 10;
+// The crowd walks at its own fixed pace whatever the frame rate, and people are drawn between its last two
+// steps. Long frames (time scale boosts, hitches) take several steps, up to a limit: past it the walk slows
+// down rather than stalling the frame.
+constexpr float kCrowdStep = 1.f / 20.f;
+constexpr int kMaxStepsPerFrame = 10;
 constexpr float kFacingSpeed = 0.1f;
 // A game move of the object smaller than this is float noise from the write-back.
 constexpr float kMovedByGame = 1e-3f;
@@ -104,7 +106,7 @@ float Clamped(float v, float lo, float hi, float fallback) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
-dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool finalApproach) {
+dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid) {
     dtCrowdAgentParams p{};
     p.radius = Clamped(agent.radius, 0.05f, kMaxAgentRadius, kWalkerRadius);
     p.height = Clamped(agent.height, 0.1f, 100.f, kWalkerHeight);
@@ -114,7 +116,7 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool finalApproach) {
     p.pathOptimizationRange = p.radius * 30.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_SEPARATION;
-    if (!finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.separationWeight = 2.f;
     p.userData = &agent;
     return p;
@@ -354,9 +356,9 @@ std::unique_ptr<dtCrowd, Navigation::FreeCrowd> Navigation::MakeCrowd(int capaci
     if (!crowd || !crowd->init(capacity, kMaxAgentRadius, mesh_.get())) return nullptr;
     // Fewer velocity samples than Detour's default: avoidance looks the same in a crowd of hundreds for less.
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-    avoidance.adaptiveDivs = 7;
+    avoidance.adaptiveDivs = 5;
     avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 3;
+    avoidance.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     crowdCapacity_ = capacity;
     return crowd;
@@ -522,6 +524,7 @@ void Navigation::Join(NavMeshAgent& agent) {
     }
     agent.stranded_ = false;
     agent.crowdIndex_ = index;
+    agent.stepFrom_ = agent.stepTo_ = placed;
     Write(agent, placed);
     if (agent.hasDestination_ && !agent.arrived_) RequestMove(agent);
 }
@@ -565,14 +568,11 @@ float Navigation::WalkedDistanceLeft(const NavMeshAgent& agent) const {
     const glm::vec3 pos = Vec(ag->npos);
     switch (ag->targetState) {
     case DT_CROWDAGENT_TARGET_VALID: {
-        if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
-            return PolylineLength(pos, ag->cornerVerts, ag->ncorners);
-        float corners[kMaxCorners * 3];
-        int n = 0;
-        query_->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
-                                 ag->corridor.getPathCount(), corners, nullptr, nullptr, &n, kMaxCorners);
-        float length = PolylineLength(pos, corners, n);
-        const glm::vec3 last = n > 0 ? Vec(corners + (n - 1) * 3) : pos;
+        // Along the crowd's next corners, then as the crow flies: exact on the last stretches, where it
+        // matters, and never more than the path.
+        const float length = PolylineLength(pos, ag->cornerVerts, ag->ncorners);
+        if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return length;
+        const glm::vec3 last = ag->ncorners > 0 ? Vec(ag->cornerVerts + (ag->ncorners - 1) * 3) : pos;
         return length + FlatDistance(last, Vec(ag->corridor.getTarget()));
     }
     case DT_CROWDAGENT_TARGET_REQUESTING:
@@ -596,24 +596,43 @@ void Navigation::Step(float dt) {
         const bool moved = std::abs(now.x - a->lastPosition_.x) > kMovedByGame ||
                            std::abs(now.z - a->lastPosition_.z) > kMovedByGame;
         if (a->crowdIndex_ >= 0 && moved) Leave(*a);  // the game put it elsewhere: place it there
-        if (a->crowdIndex_ < 0) {
-            if (!a->stranded_ || moved) Join(*a);
-            continue;
+        if (a->crowdIndex_ < 0 && (!a->stranded_ || moved)) Join(*a);
+    }
+
+    if (dt > 0.f && std::isfinite(dt)) {
+        sinceStep_ = std::min(sinceStep_ + dt, kCrowdStep * kMaxStepsPerFrame);
+        while (sinceStep_ >= kCrowdStep) {
+            sinceStep_ -= kCrowdStep;
+            CrowdStep();
         }
+    }
+
+    // Drawn between the crowd's last two steps: smooth at any frame rate, one crowd step behind.
+    const float t = std::clamp(sinceStep_ / kCrowdStep, 0.f, 1.f);
+    for (NavMeshAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        Write(*a, a->stepFrom_ + (a->stepTo_ - a->stepFrom_) * t);
+    }
+}
+
+void Navigation::CrowdStep() {
+    for (NavMeshAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        a->stepFrom_ = a->stepTo_;
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
         const bool finalApproach = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners == 1 &&
                                    (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) &&
                                    PolylineLength(Vec(ag->npos), ag->cornerVerts, 1) < kFinalApproach;
-        const dtCrowdAgentParams params = ParamsOf(*a, finalApproach);
+        // Someone standing keeps their place: only the walkers steer round them. A walker with nobody near
+        // at the last step follows its path as it is: the walls are in the path already.
+        const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE || a->arrived_;
+        const dtCrowdAgentParams params = ParamsOf(*a, !finalApproach && !standing && ag->nneis > 0);
         if (!SameParams(params, ag->params))
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
     }
 
-    if (dt > 0.f && std::isfinite(dt)) {
-        const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubstep)), 1, kMaxSubsteps);
-        for (int i = 0; i < steps; ++i) crowd_->update(dt / steps, nullptr);
-        ++crowdStamp_;
-    }
+    crowd_->update(kCrowdStep, nullptr);
+    ++crowdStamp_;
 
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
@@ -629,7 +648,7 @@ void Navigation::Step(float dt) {
                 ++crowdStamp_;
             }
         }
-        Write(*a, {ag->npos[0], FloorY(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]});
+        a->stepTo_ = {ag->npos[0], FloorY(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]};
         const float vx = ag->vel[0], vz = ag->vel[2];
         if (vx * vx + vz * vz > kFacingSpeed * kFacingSpeed)
             a->gameObject()->SetRotation(glm::angleAxis(std::atan2(vx, vz), glm::vec3(0.f, 1.f, 0.f)));

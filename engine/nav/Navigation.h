@@ -70,12 +70,15 @@ private:
     // Detour's heights sit up to a cell above the floor; the floor's own height is exact.
     float FloorY(float x, float z, float y) const;
     void Write(NavMeshAgent& agent, const glm::vec3& position);
+    // One fixed step of the crowd: parameters, Detour's update, arrivals, facing.
+    void CrowdStep();
 
     const Log* log_ = nullptr;
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
     int crowdCapacity_ = 0;
+    float sinceStep_ = 0.f;  // scaled seconds since the crowd's last step
     std::uint64_t crowdStamp_ = 1;  // changes with anything that moves or re-routes an agent
     std::vector<FloorArea> floors_;
     float cellSize_ = 0.f;

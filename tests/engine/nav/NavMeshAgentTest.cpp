@@ -1,6 +1,7 @@
 // Agents walked by the crowd: destinations, remaining distance, switching off and on, meeting each other.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/nav/NavFixture.h"
 
@@ -190,6 +191,54 @@ TEST_F(NavAgent, InactiveObjectLeavesTheCrowdAndComesBackWhereItIs) {
     Frames(1);
     EXPECT_EQ(host->navigation.AgentCount(), 2);
     EXPECT_LT(FlatDistance(Pos(other), {}), 0.1f);
+}
+
+// The crowd walks at its own pace: a walk takes the same time at any frame rate, and is drawn without the
+// jumps of the crowd's steps.
+TEST_F(NavAgent, WalkTakesTheSameTimeAtAnyFrameRateAndIsDrawnSmoothly) {
+    auto* agent = Agent({-8.f, 0.f, 0.f});
+    Begin();
+    struct Run { float frame, seconds = 0.f, shortest = 1e9f, longest = 0.f; };
+    std::vector<Run> runs{{1.f / 60.f}, {1.f / 144.f}, {1.f / 24.f}};
+    for (auto& run : runs) {
+        agent->gameObject()->SetPosition({-8.f, 0.f, 0.f});
+        Frames(1);
+        agent->SetDestination({8.f, 0.f, 0.f});
+        vec3 last = Pos(agent);
+        while (agent->RemainingDistance() > 0.f && run.seconds < 20.f) {
+            host->Frame(run.frame);
+            run.seconds += run.frame;
+            const float moved = FlatDistance(Pos(agent), last) / run.frame;
+            last = Pos(agent);
+            if (std::abs(Pos(agent).x) < 5.f) {  // cruising, between speeding up and slowing down
+                run.shortest = std::min(run.shortest, moved);
+                run.longest = std::max(run.longest, moved);
+            }
+        }
+        EXPECT_LT(FlatDistance(Pos(agent), {8.f, 0.f, 0.f}), 0.1f) << run.frame;
+        EXPECT_NEAR(run.shortest, 2.5f, 0.1f) << run.frame;  // drawn at walking speed every frame
+        EXPECT_NEAR(run.longest, 2.5f, 0.1f) << run.frame;
+    }
+    EXPECT_NEAR(runs[1].seconds, runs[0].seconds, 0.1f);
+    EXPECT_NEAR(runs[2].seconds, runs[0].seconds, 0.1f);
+}
+
+// People at their places stay there; whoever walks by steers round them.
+TEST_F(NavAgent, SomeoneStandingKeepsTheirPlaceWhileOthersWalkPast) {
+    auto* stander = Agent({0.f, 0.f, 0.f}, "Stander");
+    auto* walker = Agent({-5.f, 0.f, 0.1f}, "Walker");
+    Begin();
+    stander->SetDestination({0.f, 0.f, 0.f});
+    ASSERT_TRUE(WalkUntilArrived({stander}, 1.f));
+    const vec3 place = Pos(stander);
+    walker->SetDestination({5.f, 0.f, 0.1f});
+    float closest = 100.f, shifted = 0.f;
+    EXPECT_TRUE(WalkUntilArrived({walker}, 15.f, [&] {
+        closest = std::min(closest, FlatDistance(Pos(walker), Pos(stander)));
+        shifted = std::max(shifted, FlatDistance(Pos(stander), place));
+    }));
+    EXPECT_GT(closest, 0.45f);
+    EXPECT_LT(shifted, 0.15f);
 }
 
 } // namespace
