@@ -101,14 +101,23 @@ glm::mat4 GameObject::LocalToWorld() const {
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
+glm::vec3 GameObject::TransformPoint(const glm::vec3& local) const {
+    const glm::vec3 p = transform.localPosition + transform.localRotation * (transform.localScale * local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+glm::vec3 GameObject::InverseTransformPoint(const glm::vec3& world) const {
+    const glm::vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return (glm::inverse(transform.localRotation) * (p - transform.localPosition)) / transform.localScale;
+}
+
+// Points go through the chain of poses directly: people ask for positions far more often than for matrices.
 glm::vec3 GameObject::Position() const {
-    return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.localPosition, 1.f))
-                   : transform.localPosition;
+    return parent_ ? parent_->TransformPoint(transform.localPosition) : transform.localPosition;
 }
 
 void GameObject::SetPosition(const glm::vec3& world) {
-    transform.localPosition =
-        parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.f)) : world;
+    transform.localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
 glm::quat GameObject::Rotation() const {

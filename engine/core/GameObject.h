@@ -58,6 +58,9 @@ public:
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& world);
     glm::mat4 LocalToWorld() const;
+    // A point of this object's space in the world, and back.
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0.f, 0.f, 1.f); }
 
     // Adds a component; its creation step runs when the scene says so (at load, or at once at run time).
