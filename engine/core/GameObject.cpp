@@ -33,6 +33,7 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
     ForgetActivity();
+    if (active) scene_->OnActivated();
     if (wasActive && !active) scene_->OnDeactivated(this);
 }
 
@@ -47,6 +48,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     ForgetActivity();
+    scene_->OnActivated();
     scene_->OnRootsChanged(this, old);
     if (keepWorldPose) {
         SetPosition(worldPos);

@@ -25,7 +25,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     entries_.push_back(std::move(entry));
     // entries_ may grow while the routine runs; keep a pointer to the entry, not a reference into the vector.
     if (!Resume(e)) {
-        e.cancelled = true;
+        Cancel(e);
         Sweep();
         return 0;
     }
@@ -39,19 +39,19 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 
 void RoutineScheduler::Stop(RoutineId id) {
     for (auto& e : entries_)
-        if (e->id == id) e->cancelled = true;
+        if (e->id == id) Cancel(*e);
     Sweep();
 }
 
 void RoutineScheduler::StopAll(const Component* owner, bool everything) {
     for (auto& e : entries_)
-        if (everything || e->owner == owner) e->cancelled = true;
+        if (everything || e->owner == owner) Cancel(*e);
     Sweep();
 }
 
 void RoutineScheduler::StopInactiveOwners() {
     for (auto& e : entries_)
-        if (!OwnerActive(*e)) e->cancelled = true;
+        if (!OwnerActive(*e)) Cancel(*e);
     Sweep();
 }
 
@@ -106,17 +106,17 @@ void RoutineScheduler::RecordWait(Entry& e) {
 }
 
 void RoutineScheduler::Step() {
-    StopInactiveOwners();
+    // Owners switched off since the last step are found by the loop's own look.
     const std::size_t count = entries_.size();  // routines started during this step wait for the next frame
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
         if (e.cancelled || e.running) continue;
         if (!OwnerActive(e)) {
-            e.cancelled = true;
+            Cancel(e);
             continue;
         }
         if (!Ready(e, false)) continue;
-        if (!Resume(e) || !OwnerActive(e)) e.cancelled = true;
+        if (!Resume(e) || !OwnerActive(e)) Cancel(e);
     }
     Sweep();
 }
@@ -127,16 +127,17 @@ void RoutineScheduler::StepEndOfFrame() {
         Entry& e = *entries_[i];
         if (e.cancelled || e.running || !Ready(e, true)) continue;
         if (!OwnerActive(e)) {
-            e.cancelled = true;
+            Cancel(e);
             continue;
         }
-        if (!Resume(e) || !OwnerActive(e)) e.cancelled = true;
+        if (!Resume(e) || !OwnerActive(e)) Cancel(e);
     }
     Sweep();
 }
 
 void RoutineScheduler::Sweep() {
-    if (depth_ > 0) return;  // a routine is on the stack; compact after it suspends
+    if (depth_ > 0 || !sweepDue_) return;  // a routine on the stack: compact after it suspends
+    sweepDue_ = false;
     auto dead = [](const std::unique_ptr<Entry>& e) { return e->cancelled && !e->running; };
     for (auto& e : entries_)
         if (dead(e) && e->handle) {

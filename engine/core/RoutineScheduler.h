@@ -52,12 +52,17 @@ private:
     bool Resume(Entry& e);
     void RecordWait(Entry& e);
     void Sweep();
+    void Cancel(Entry& e) {
+        e.cancelled = true;
+        sweepDue_ = true;
+    }
     bool OwnerActive(const Entry& e) const;
 
     const Time& time_;
     const Log* log_;
     std::vector<std::unique_ptr<Entry>> entries_;
     RoutineId nextId_ = 1;
+    bool sweepDue_ = false;  // something was cancelled since the last compaction
     int depth_ = 0;  // >0 while resuming, so that nested starts don't compact the list under us
 };
 

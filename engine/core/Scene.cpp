@@ -123,15 +123,29 @@ void Scene::RunFirstFrameSteps() {
         const auto middle = unstarted_.insert(unstarted_.end(), arrived_.begin(), arrived_.end());
         std::inplace_merge(unstarted_.begin(), middle, unstarted_.end(), InSceneOrder);
         arrived_.clear();
+        rescan_ = true;
     }
+    // Most of the waiting components sit on switched-off objects: while nothing has been switched on and
+    // nobody waits for anything else, the last pass's answer still holds.
+    if (!rescan_ && activations_ == scannedActivations_) return;
+    scannedActivations_ = activations_;
+    rescan_ = false;
     // Components added by these steps arrive in arrived_ and wait for the next frame, as their
     // creation frame says anyway.
     startedNow_.clear();
     bool anyStarted = false;
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];
-        if (c->started_ || !c->awoken_ || !c->enabled || c->createdFrame_ >= frame) continue;
+        if (c->started_) continue;
+        if (!c->awoken_ || c->createdFrame_ >= frame) {
+            rescan_ = true;
+            continue;
+        }
         if (!c->gameObject_->ActiveInHierarchy()) continue;
+        if (!c->enabled) {
+            rescan_ = true;  // a switch of its own, which only a look tells
+            continue;
+        }
         c->started_ = true;
         anyStarted = true;
         if (c->hasUpdate_) startedNow_.push_back(c);

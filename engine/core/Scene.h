@@ -76,6 +76,8 @@ public:
     // Called by objects.
     void OnRootsChanged(GameObject* object, GameObject* oldParent);
     void OnDeactivated(GameObject* object);
+    // Something may have become active: switched on, or moved under another parent.
+    void OnActivated() { ++activations_; }
     void OnComponentAdded(Component* component);
 
 private:
@@ -93,6 +95,9 @@ private:
     std::vector<Component*> arrived_;   // added since the last first-frame pass, not yet in unstarted_
     std::vector<Component*> updaters_;  // started, with a per-frame step of their own
     std::vector<Component*> startedNow_;
+    std::uint64_t activations_ = 0;
+    std::uint64_t scannedActivations_ = 0;
+    bool rescan_ = true;  // the last first-frame pass left someone waiting for more than activity
     bool live_ = false;   // creation steps of the loaded scene have run
     int building_ = 0;    // >0 while a template is being built
 };

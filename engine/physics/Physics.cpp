@@ -57,39 +57,32 @@ void Physics::SortInSceneOrder(Scene& scene) {
     orderDirty_ = false;
 }
 
-std::vector<Physics::Pair> Physics::FindOverlaps() const {
-    struct Live {
-        TriggerBounds bounds;
-        std::size_t index;  // into volumes_, so scene order
-    };
-    std::vector<Live> live;
-    live.reserve(volumes_.size());
+void Physics::FindOverlaps(std::vector<Pair>& pairs) {
+    live_.clear();
     for (std::size_t i = 0; i < volumes_.size(); ++i) {
         if (!volumes_[i]->IsActiveAndEnabled()) continue;
         TriggerBounds b = volumes_[i]->WorldBounds();
-        if (b.valid) live.push_back({b, i});
+        if (b.valid) live_.push_back({b, i});
     }
 
     // Broad phase: sweep along x, so only volumes whose x ranges meet are tested.
-    std::vector<std::size_t> byX(live.size());
-    std::iota(byX.begin(), byX.end(), 0);
-    std::sort(byX.begin(), byX.end(), [&](std::size_t l, std::size_t r) {
-        return live[l].bounds.min.x != live[r].bounds.min.x ? live[l].bounds.min.x < live[r].bounds.min.x : l < r;
+    byX_.resize(live_.size());
+    std::iota(byX_.begin(), byX_.end(), 0);
+    std::sort(byX_.begin(), byX_.end(), [&](std::size_t l, std::size_t r) {
+        return live_[l].bounds.min.x != live_[r].bounds.min.x ? live_[l].bounds.min.x < live_[r].bounds.min.x : l < r;
     });
-    std::vector<std::pair<std::size_t, std::size_t>> found;
-    for (std::size_t k = 0; k < byX.size(); ++k) {
-        const Live& a = live[byX[k]];
-        for (std::size_t m = k + 1; m < byX.size() && live[byX[m]].bounds.min.x < a.bounds.max.x; ++m) {
-            const Live& b = live[byX[m]];
+    found_.clear();
+    for (std::size_t k = 0; k < byX_.size(); ++k) {
+        const Live& a = live_[byX_[k]];
+        for (std::size_t m = k + 1; m < byX_.size() && live_[byX_[m]].bounds.min.x < a.bounds.max.x; ++m) {
+            const Live& b = live_[byX_[m]];
             if (volumes_[a.index]->gameObject() == volumes_[b.index]->gameObject()) continue;
-            if (TriggerVolume::Overlap(a.bounds, b.bounds)) found.emplace_back(std::minmax(a.index, b.index));
+            if (TriggerVolume::Overlap(a.bounds, b.bounds)) found_.emplace_back(std::minmax(a.index, b.index));
         }
     }
-    std::sort(found.begin(), found.end());
-    std::vector<Pair> pairs;
-    pairs.reserve(found.size());
-    for (const auto& [i, j] : found) pairs.push_back({volumes_[i], volumes_[j]});
-    return pairs;
+    std::sort(found_.begin(), found_.end());
+    pairs.clear();
+    for (const auto& [i, j] : found_) pairs.push_back({volumes_[i], volumes_[j]});
 }
 
 void Physics::Send(Scene& scene, const Pair& pair, bool enter) {
@@ -117,19 +110,21 @@ void Physics::Send(Scene& scene, const Pair& pair, bool enter) {
 
 void Physics::Step(Scene& scene) {
     if (orderDirty_) SortInSceneOrder(scene);
-    std::vector<Pair> now = FindOverlaps();
-    std::unordered_set<Pair, PairHash> nowSet(now.begin(), now.end());
-
+    // The lists of the last step are kept and refilled: a frame allocates nothing here.
+    FindOverlaps(now_);
     // The new state is in place before any callback, so a re-entrant Remove edits the right lists.
-    const std::vector<Pair> before = std::exchange(contacts_, now);
-    const std::unordered_set<Pair, PairHash> beforeSet = std::exchange(contactSet_, std::move(nowSet));
+    before_.swap(contacts_);
+    contacts_.assign(now_.begin(), now_.end());
+    beforeSet_.swap(contactSet_);
+    contactSet_.clear();
+    contactSet_.insert(now_.begin(), now_.end());
 
     stepping_ = true;
     removedInStep_.clear();
-    for (const Pair& p : before)
+    for (const Pair& p : before_)
         if (!contactSet_.count(p)) Send(scene, p, false);
-    for (const Pair& p : now) {
-        if (beforeSet.count(p)) continue;
+    for (const Pair& p : now_) {
+        if (beforeSet_.count(p)) continue;
         // Switched off by an earlier callback of this step: the pair never began, and no exit will follow.
         if (Removed(p.a) || Removed(p.b) || !p.a->IsActiveAndEnabled() || !p.b->IsActiveAndEnabled()) {
             std::erase(contacts_, p);

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include "engine/physics/TriggerVolume.h"
 
 namespace engine {
 
@@ -33,7 +36,7 @@ private:
     };
 
     void SortInSceneOrder(Scene& scene);
-    std::vector<Pair> FindOverlaps() const;
+    void FindOverlaps(std::vector<Pair>& pairs);
     void Send(Scene& scene, const Pair& pair, bool enter);
     bool Removed(const TriggerVolume* v) const;
 
@@ -43,6 +46,16 @@ private:
     std::unordered_set<Pair, PairHash> contactSet_;
     bool stepping_ = false;
     std::vector<const TriggerVolume*> removedInStep_;
+    // Scratch of one step, kept for its memory.
+    struct Live {
+        TriggerBounds bounds;
+        std::size_t index;  // into volumes_, so scene order
+    };
+    std::vector<Live> live_;
+    std::vector<std::size_t> byX_;
+    std::vector<std::pair<std::size_t, std::size_t>> found_;
+    std::vector<Pair> now_, before_;
+    std::unordered_set<Pair, PairHash> beforeSet_;
 };
 
 } // namespace engine

@@ -62,10 +62,11 @@ const std::string& TriggerVolume::Tag() const {
 TriggerBounds TriggerVolume::WorldBounds() const {
     TriggerBounds b;
     const GameObject& o = *gameObject();
+    // The yaw's cosine and sine straight from the facing, flattened.
     const glm::vec3 forward = o.Forward();
-    const float yaw = (forward.x == 0.f && forward.z == 0.f) ? 0.f : std::atan2(forward.x, forward.z);
-    b.cosYaw = std::cos(yaw);
-    b.sinYaw = std::sin(yaw);
+    const float flat = std::hypot(forward.x, forward.z);
+    b.cosYaw = flat > 0.f ? forward.z / flat : 1.f;
+    b.sinYaw = flat > 0.f ? forward.x / flat : 0.f;
     const glm::vec3 scale = WorldScale(o);
     const glm::vec3 offset = center * scale;
     b.center = o.Position() + glm::vec3(b.cosYaw * offset.x + b.sinYaw * offset.z, offset.y,
