@@ -60,9 +60,11 @@ Camera* Camera::Main(const Scene& scene) {
 
 glm::mat4 Camera::ViewMatrix() const {
     const GameObject& o = *gameObject();
-    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.f), o.Position()) * glm::mat4_cast(o.Rotation());
+    // The inverse of the camera's place: it only turns and moves, so turn back and move back.
+    const glm::mat4 worldToCamera =
+        glm::mat4_cast(glm::conjugate(glm::normalize(o.Rotation()))) * glm::translate(glm::mat4(1.f), -o.Position());
     // OpenGL's eye looks down -Z with +X right; ours looks along +Z with +X right, so flip Z.
-    return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(cameraToWorld);
+    return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * worldToCamera;
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -13,11 +13,9 @@ GameObject::GameObject(Scene& scene, std::string name, int instanceId)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-    if (!activeKnown_) {
-        activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
-        activeKnown_ = true;
-    }
+bool GameObject::WorkOutActivity() const {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+    activeKnown_ = true;
     return activeInHierarchy_;
 }
 

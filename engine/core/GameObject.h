@@ -38,7 +38,7 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeKnown_ ? activeInHierarchy_ : WorkOutActivity(); }
     void SetActive(bool active);
 
     GameObject* Parent() const { return parent_; }
@@ -94,6 +94,7 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void ForgetActivity();
+    bool WorkOutActivity() const;
 
     Scene* scene_;
     std::string name_;

@@ -48,6 +48,8 @@ private:
     bool stranded_ = false;    // no mesh near its object: not retried until the object moves or the mesh changes
     glm::vec3 lastPosition_{0.f};
     glm::vec3 stepFrom_{0.f}, stepTo_{0.f};  // where the crowd's last two steps put it
+    glm::vec3 writtenPosition_{0.f};          // as last written to the object, while `written_`
+    bool written_ = false;
     mutable float remaining_ = 0.f;            // the distance left as of the crowd's stamp below
     mutable std::uint64_t remainingStamp_ = 0;  // where the navigation last put the object; anything else is a move by the game
 };

@@ -173,6 +173,7 @@ void Navigation::Reset() {
     for (NavMeshAgent* a : agents_) {
         a->crowdIndex_ = -1;
         a->stranded_ = false;
+        a->written_ = false;
     }
 }
 
@@ -494,9 +495,13 @@ void Navigation::Detach(NavMeshAgent& agent) {
 }
 
 void Navigation::Write(NavMeshAgent& agent, const glm::vec3& position) {
+    // Someone standing still is not written again: the step's own check has seen the object where it was put.
+    if (agent.written_ && position == agent.writtenPosition_) return;
     GameObject& o = *agent.gameObject();
     o.SetPosition(position);
     agent.lastPosition_ = o.Position();
+    agent.writtenPosition_ = position;
+    agent.written_ = true;
 }
 
 void Navigation::Join(NavMeshAgent& agent) {
@@ -531,6 +536,7 @@ void Navigation::Join(NavMeshAgent& agent) {
 
 void Navigation::Leave(NavMeshAgent& agent) {
     ++crowdStamp_;
+    agent.written_ = false;
     if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
 }

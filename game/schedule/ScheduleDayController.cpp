@@ -71,9 +71,11 @@ std::string ScheduleDayController::PlanInUseName() const {
 
 void ScheduleDayController::Update() {
     CurrentTime += time().deltaTime;
-    if (CurrentIdDayTask >= 0)
-        TimerLabelText = engine::FormatGeneral(std::floor(TimeForTask - CurrentTime), host().culture,
-                                               engine::kFloatGeneralDigits);
+    // The label shows whole seconds: written again only when the second changes.
+    if (const double seconds = std::floor(TimeForTask - CurrentTime); CurrentIdDayTask >= 0 && seconds != shownSeconds_) {
+        TimerLabelText = engine::FormatGeneral(seconds, host().culture, engine::kFloatGeneralDigits);
+        shownSeconds_ = seconds;
+    }
     TimerLabel.Set(TimerLabelText);
     if (CurrentTime > TimeForTask) {
         if (CurrentIdDayTask <= 0) CurrentIdDayTask = 1;

@@ -62,6 +62,7 @@ private:
     float TimeForTask = 0;
     float CurrentTime = 0;
     std::vector<Task>* tempDayTask = nullptr;
+    double shownSeconds_ = -1e300;  // the whole seconds the timer text was written for
 };
 
 } // namespace game
