@@ -112,7 +112,7 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid) {
     p.height = Clamped(agent.height, 0.1f, 100.f, kWalkerHeight);
     p.maxAcceleration = Clamped(agent.acceleration, 0.f, 1000.f, 8.f);
     p.maxSpeed = Clamped(agent.speed, 0.f, 100.f, 2.5f);
-    p.collisionQueryRange = p.radius * 12.f;
+    p.collisionQueryRange = p.radius * 8.f;
     p.pathOptimizationRange = p.radius * 30.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_SEPARATION;
@@ -590,6 +590,14 @@ float Navigation::WalkedDistanceLeft(const NavMeshAgent& agent) const {
     }
 }
 
+// Detour drops corners closer than a centimetre, so someone sent to where they stand has none left: that
+// counts as there too, or they would stay on the move and be pushed about by passers-by.
+bool Navigation::AtPathsEnd(const dtCrowdAgent& ag) {
+    if (ag.ncorners == 0) return FlatDistance(Vec(ag.npos), Vec(ag.corridor.getTarget())) < kArrivedDistance;
+    return (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) &&
+           PolylineLength(Vec(ag.npos), ag.cornerVerts, ag.ncorners) < kArrivedDistance;
+}
+
 void Navigation::Step(float dt) {
     if (!crowd_) return;
     for (NavMeshAgent* a : agents_) {
@@ -646,9 +654,7 @@ void Navigation::CrowdStep() {
         if (a->hasDestination_ && !a->arrived_) {
             if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
                 a->arrived_ = true;
-            } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
-                       (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
-                       PolylineLength(Vec(ag->npos), ag->cornerVerts, ag->ncorners) < kArrivedDistance) {
+            } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && AtPathsEnd(*ag)) {
                 a->arrived_ = true;
                 crowd_->resetMoveTarget(a->crowdIndex_);
                 ++crowdStamp_;

@@ -11,6 +11,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace engine {
 
@@ -72,6 +73,7 @@ private:
     void Write(NavMeshAgent& agent, const glm::vec3& position);
     // One fixed step of the crowd: parameters, Detour's update, arrivals, facing.
     void CrowdStep();
+    static bool AtPathsEnd(const dtCrowdAgent& ag);
 
     const Log* log_ = nullptr;
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;

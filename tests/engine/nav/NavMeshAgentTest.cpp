@@ -238,7 +238,7 @@ TEST_F(NavAgent, SomeoneStandingKeepsTheirPlaceWhileOthersWalkPast) {
         shifted = std::max(shifted, FlatDistance(Pos(stander), place));
     }));
     EXPECT_GT(closest, 0.45f);
-    EXPECT_LT(shifted, 0.15f);
+    EXPECT_LT(shifted, 0.02f);  // not a step aside
 }
 
 } // namespace
