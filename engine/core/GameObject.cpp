@@ -129,6 +129,7 @@ void GameObject::SetRotation(const glm::quat& world) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    lookups_.clear();
     component->gameObject_ = this;
     component->sceneOrder_ = (sceneIndex_ << 32) | components_.size();
     Component* raw = component.get();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -74,9 +76,16 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // Game code asks for the same few kinds every frame; components are only ever added, so an
+        // answer holds until the next one arrives.
+        const std::type_info* kind = &typeid(T);
+        for (const auto& [k, found] : lookups_)
+            if (k == kind) return static_cast<T*>(found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.emplace_back(kind, found);
+        return found;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -108,6 +117,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;  // GetComponent's answers so far
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,7 +87,7 @@ private:
     Host& host_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::map<int, GameObject*> byId_;
+    std::unordered_map<int, GameObject*> byId_;
     std::map<std::string, TemplateFactory, std::less<>> templates_;
     int nextRuntimeId_ = 1;
     std::vector<Component*> pendingAwake_;

@@ -106,7 +106,7 @@ float Clamped(float v, float lo, float hi, float fallback) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
-dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid) {
+dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool shortcut) {
     dtCrowdAgentParams p{};
     p.radius = Clamped(agent.radius, 0.05f, kMaxAgentRadius, kWalkerRadius);
     p.height = Clamped(agent.height, 0.1f, 100.f, kWalkerHeight);
@@ -114,8 +114,8 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid) {
     p.maxSpeed = Clamped(agent.speed, 0.f, 100.f, 2.5f);
     p.collisionQueryRange = p.radius * 8.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (shortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.separationWeight = 2.f;
     p.userData = &agent;
@@ -517,7 +517,7 @@ void Navigation::Join(NavMeshAgent& agent) {
         agent.stranded_ = true;
         return;
     }
-    const dtCrowdAgentParams params = ParamsOf(agent, false);
+    const dtCrowdAgentParams params = ParamsOf(agent, false, true);
     const float pos[3] = {placed.x, placed.y, placed.z};
     int index = crowd_->addAgent(pos, &params);
     if (index < 0 && GrowCrowd()) index = crowd_->addAgent(pos, &params);
@@ -640,13 +640,16 @@ void Navigation::CrowdStep() {
         // Someone standing keeps their place: only the walkers steer round them. A walker with nobody near
         // at the last step follows its path as it is: the walls are in the path already.
         const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE || a->arrived_;
-        const dtCrowdAgentParams params = ParamsOf(*a, !finalApproach && !standing && ag->nneis > 0);
+        // Looking for a shortcut past the next corner can wait a step: every other step, half the walkers.
+        const bool shortcut = ((crowdSteps_ + static_cast<std::uint64_t>(a->crowdIndex_)) & 1u) == 0;
+        const dtCrowdAgentParams params = ParamsOf(*a, !finalApproach && !standing && ag->nneis > 0, shortcut);
         if (!SameParams(params, ag->params))
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
     }
 
     crowd_->update(kCrowdStep, nullptr);
     ++crowdStamp_;
+    ++crowdSteps_;
 
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;

@@ -81,6 +81,7 @@ private:
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
     int crowdCapacity_ = 0;
     float sinceStep_ = 0.f;  // scaled seconds since the crowd's last step
+    std::uint64_t crowdSteps_ = 0;
     std::uint64_t crowdStamp_ = 1;  // changes with anything that moves or re-routes an agent
     std::vector<FloorArea> floors_;
     float cellSize_ = 0.f;

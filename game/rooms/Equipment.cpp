@@ -25,6 +25,7 @@ constexpr double kBindPollSeconds = 0.1;
 constexpr double kBindSettleSeconds = 1.0;
 constexpr double kWorkPollSeconds = 1.0;
 constexpr float kPivotHoldSpeed = 3.f;
+constexpr float kSettled = 1e-5f;  // metres, and the rotations' distance from alike
 constexpr const char* kUpgradeEffect = "UpgradeFX";
 constexpr const char* kVisitorState = "An_Char_Visitor_2";
 constexpr const char* kDanceStatePrefix = "An_Char_BDance_";
@@ -230,8 +231,11 @@ void Equipment::HumanPlaceUpdate() {
     // Normalised linear blend, as the usual hosts' Lerp of rotations does.
     glm::quat from = body->Rotation(), to = pose->Rotation();
     if (glm::dot(from, to) < 0.f) to = -to;
+    const glm::vec3 at = body->Position(), target = pose->Position();
+    // Once the blend has closed in, a frame changes nothing anyone could see.
+    if (glm::distance(at, target) < kSettled && 1.f - glm::dot(from, to) < kSettled) return;
     body->SetRotation(glm::normalize(glm::lerp(from, to, glm::clamp(t, 0.f, 1.f))));
-    body->SetPosition(glm::mix(body->Position(), pose->Position(), glm::clamp(t, 0.f, 1.f)));
+    body->SetPosition(glm::mix(at, target, glm::clamp(t, 0.f, 1.f)));
 }
 
 void Equipment::OnApplicationPause(bool _paused) {
