@@ -102,8 +102,10 @@ glm::mat4 GameObject::LocalToWorld() const {
 }
 
 glm::vec3 GameObject::TransformPoint(const glm::vec3& local) const {
-    const glm::vec3 p = transform.localPosition + transform.localRotation * (transform.localScale * local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    glm::vec3 p = local;
+    for (const GameObject* o = this; o; o = o->parent_)
+        p = o->transform.localPosition + o->transform.localRotation * (o->transform.localScale * p);
+    return p;
 }
 
 glm::vec3 GameObject::InverseTransformPoint(const glm::vec3& world) const {
@@ -121,7 +123,9 @@ void GameObject::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat GameObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * transform.localRotation : transform.localRotation;
+    glm::quat r = transform.localRotation;
+    for (const GameObject* o = parent_; o; o = o->parent_) r = o->transform.localRotation * r;
+    return r;
 }
 
 void GameObject::SetRotation(const glm::quat& world) {

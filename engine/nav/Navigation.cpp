@@ -130,7 +130,10 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
 glm::vec3 Vec(const float* v) { return {v[0], v[1], v[2]}; }
 
 // Measured over the ground: Detour's heights wobble by a cell, which must not read as distance left.
-float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);  // studio distances: no need for hypot's care with huge values
+}
 
 float PolylineLength(glm::vec3 from, const float* points, int count) {
     float length = 0.f;

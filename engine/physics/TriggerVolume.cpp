@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 
@@ -10,10 +12,23 @@ namespace engine {
 
 namespace {
 
-glm::vec3 WorldScale(const GameObject& o) {
-    glm::vec3 s(1.f);
-    for (const GameObject* p = &o; p; p = p->Parent()) s *= glm::abs(p->transform.localScale);
-    return s;
+struct WorldPlace {
+    glm::vec3 position;
+    glm::vec3 forward;
+    glm::vec3 scale;
+};
+
+// Position, facing and size in the world in one walk up the hierarchy.
+WorldPlace PlaceOf(const GameObject& o) {
+    glm::vec3 position = o.transform.localPosition, scale = glm::abs(o.transform.localScale);
+    glm::quat rotation = o.transform.localRotation;
+    for (const GameObject* p = o.Parent(); p; p = p->Parent()) {
+        const Transform& t = p->transform;
+        position = t.localPosition + t.localRotation * (t.localScale * position);
+        rotation = t.localRotation * rotation;
+        scale *= glm::abs(t.localScale);
+    }
+    return {position, rotation * glm::vec3(0.f, 0.f, 1.f), scale};
 }
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -63,13 +78,14 @@ TriggerBounds TriggerVolume::WorldBounds() const {
     TriggerBounds b;
     const GameObject& o = *gameObject();
     // The yaw's cosine and sine straight from the facing, flattened.
-    const glm::vec3 forward = o.Forward();
-    const float flat = std::hypot(forward.x, forward.z);
+    const WorldPlace place = PlaceOf(o);
+    const glm::vec3& forward = place.forward;
+    const float flat = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     b.cosYaw = flat > 0.f ? forward.z / flat : 1.f;
     b.sinYaw = flat > 0.f ? forward.x / flat : 0.f;
-    const glm::vec3 scale = WorldScale(o);
+    const glm::vec3& scale = place.scale;
     const glm::vec3 offset = center * scale;
-    b.center = o.Position() + glm::vec3(b.cosYaw * offset.x + b.sinYaw * offset.z, offset.y,
+    b.center = place.position + glm::vec3(b.cosYaw * offset.x + b.sinYaw * offset.z, offset.y,
                                         -b.sinYaw * offset.x + b.cosYaw * offset.z);
     // A designer's negative or broken size makes a volume that overlaps nothing, never a crash.
     if (shape == TriggerShape::Sphere) {
