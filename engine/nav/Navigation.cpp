@@ -46,8 +46,9 @@ constexpr float kNearExtent[3] = {2.f, 4.f, 2.f};
 constexpr float kFarExtent[3] = {100.f, 50.f, 100.f};
 // Detour slows down towards the goal without ever quite reaching it; this close counts as there.
 constexpr float kArrivedDistance = 0.05f;
-// Avoidance reads the mesh's edge as a wall and creeps towards goals beside it, so the last straight stretch is
-// walked without it (the crowd still keeps people from overlapping).
+// Avoidance reads the mesh's edge as a wall and creeps towards goals beside it, and keeping apart from people
+// standing near the goal holds a walker short of it, so the last straight stretch is walked without either
+// (the crowd still keeps people from overlapping).
 constexpr float kFinalApproach = 2.f;
 // The crowd walks at its own fixed pace whatever the frame rate, and people are drawn between its last two
 // steps. Long frames (time scale boosts, hitches) take several steps, up to a limit: past it the walk slows
@@ -55,6 +56,8 @@ constexpr float kFinalApproach = 2.f;
 constexpr float kCrowdStep = 1.f / 20.f;
 constexpr int kMaxStepsPerFrame = 10;
 constexpr float kFacingSpeed = 0.1f;
+// Two people whose paths pass closer than this many times their radii together steer round each other.
+constexpr float kMeetingMargin = 1.5f;
 // A game move of the object smaller than this is float noise from the write-back.
 constexpr float kMovedByGame = 1e-3f;
 constexpr const char* kNoFloor = "Navigation: no NavFloor in the scene, so no navmesh; agents will stand still";
@@ -106,7 +109,7 @@ float Clamped(float v, float lo, float hi, float fallback) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
-dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool shortcut) {
+dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool keepApart, bool shortcut) {
     dtCrowdAgentParams p{};
     p.radius = Clamped(agent.radius, 0.05f, kMaxAgentRadius, kWalkerRadius);
     p.height = Clamped(agent.height, 0.1f, 100.f, kWalkerHeight);
@@ -114,7 +117,8 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool shortcut) {
     p.maxSpeed = Clamped(agent.speed, 0.f, 100.f, 2.5f);
     p.collisionQueryRange = p.radius * 8.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    if (keepApart) p.updateFlags |= DT_CROWD_SEPARATION;
     if (shortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.separationWeight = 2.f;
@@ -520,7 +524,7 @@ void Navigation::Join(NavMeshAgent& agent) {
         agent.stranded_ = true;
         return;
     }
-    const dtCrowdAgentParams params = ParamsOf(agent, false, true);
+    const dtCrowdAgentParams params = ParamsOf(agent, false, true, true);
     const float pos[3] = {placed.x, placed.y, placed.z};
     int index = crowd_->addAgent(pos, &params);
     if (index < 0 && GrowCrowd()) index = crowd_->addAgent(pos, &params);
@@ -601,6 +605,24 @@ bool Navigation::AtPathsEnd(const dtCrowdAgent& ag) {
            PolylineLength(Vec(ag.npos), ag.cornerVerts, ag.ncorners) < kArrivedDistance;
 }
 
+// Would the agent, walking as it wants, come close to one of its neighbours (as of the last step) within
+// avoidance's look-ahead? Passing at a distance or walking along together needs no steering.
+bool Navigation::MayMeetSomeone(const dtCrowdAgent& ag) const {
+    const float horizon = crowd_->getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType)->horizTime;
+    for (int j = 0; j < ag.nneis; ++j) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[j].idx);
+        if (!other || !other->active) continue;
+        const float reach = (ag.params.radius + other->params.radius) * kMeetingMargin;
+        const float px = other->npos[0] - ag.npos[0], pz = other->npos[2] - ag.npos[2];
+        const float vx = ag.dvel[0] - other->vel[0], vz = ag.dvel[2] - other->vel[2];
+        const float closing = vx * vx + vz * vz;
+        const float t = closing > 1e-6f ? std::clamp((px * vx + pz * vz) / closing, 0.f, horizon) : 0.f;
+        const float cx = px - vx * t, cz = pz - vz * t;
+        if (cx * cx + cz * cz < reach * reach) return true;
+    }
+    return false;
+}
+
 void Navigation::Step(float dt) {
     if (!crowd_) return;
     for (NavMeshAgent* a : agents_) {
@@ -640,12 +662,12 @@ void Navigation::CrowdStep() {
         const bool finalApproach = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners == 1 &&
                                    (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) &&
                                    PolylineLength(Vec(ag->npos), ag->cornerVerts, 1) < kFinalApproach;
-        // Someone standing keeps their place: only the walkers steer round them. A walker with nobody near
-        // at the last step follows its path as it is: the walls are in the path already.
+        // Someone standing keeps their place: only the walkers steer round them. A walker on course to meet
+        // nobody follows its path as it is: the walls are in the path already.
         const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE || a->arrived_;
         // Looking for a shortcut past the next corner can wait a step: every other step, half the walkers.
         const bool shortcut = ((crowdSteps_ + static_cast<std::uint64_t>(a->crowdIndex_)) & 1u) == 0;
-        const dtCrowdAgentParams params = ParamsOf(*a, !finalApproach && !standing && ag->nneis > 0, shortcut);
+        const dtCrowdAgentParams params = ParamsOf(*a, !finalApproach && !standing && MayMeetSomeone(*ag), !finalApproach, shortcut);
         if (!SameParams(params, ag->params))
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
     }

@@ -74,6 +74,7 @@ private:
     // One fixed step of the crowd: parameters, Detour's update, arrivals, facing.
     void CrowdStep();
     static bool AtPathsEnd(const dtCrowdAgent& ag);
+    bool MayMeetSomeone(const dtCrowdAgent& ag) const;
 
     const Log* log_ = nullptr;
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;

@@ -136,6 +136,34 @@ TEST_F(NavAgent, TwoAgentsWalkingAtEachOtherPassWithoutOverlapping) {
     EXPECT_LT(FlatDistance(Pos(b), {-5.f, 0.f, 0.f}), 0.1f);
 }
 
+// Walkers steer only when their ways would meet: crossing at a corner of a room, and catching up with
+// someone slower on the same line.
+TEST_F(NavAgent, PeopleCrossingOrOvertakingPassWithoutOverlapping) {
+    struct Walk { vec3 from, to; float speed; };
+    const std::pair<Walk, Walk> cases[] = {
+        {{{-5.f, 0.f, 0.f}, {5.f, 0.f, 0.f}, 2.5f}, {{0.f, 0.f, -5.f}, {0.f, 0.f, 5.f}, 2.5f}},
+        {{{-6.f, 0.f, 0.f}, {6.f, 0.f, 0.f}, 2.5f}, {{-4.f, 0.f, 0.f}, {4.f, 0.f, 0.f}, 0.8f}},
+    };
+    Begin();
+    for (const auto& [first, second] : cases) {
+        auto* a = Agent(first.from, "A");
+        auto* b = Agent(second.from, "B");
+        a->speed = first.speed;
+        b->speed = second.speed;
+        Frames(1);
+        a->SetDestination(first.to);
+        b->SetDestination(second.to);
+        float closest = 100.f;
+        EXPECT_TRUE(WalkUntilArrived({a, b}, 20.f, [&] { closest = std::min(closest, FlatDistance(Pos(a), Pos(b))); }));
+        EXPECT_GT(closest, 0.7f) << first.from.x;  // steered round, not bumped into (radii sum to 0.6)
+        EXPECT_LT(FlatDistance(Pos(a), first.to), 0.1f);
+        EXPECT_LT(FlatDistance(Pos(b), second.to), 0.1f);
+        a->gameObject()->SetActive(false);  // out of the next case's way
+        b->gameObject()->SetActive(false);
+        Frames(1);
+    }
+}
+
 TEST_F(NavAgent, RebuildingMidWalkKeepsTheAgentAndRoutesItRoundNewObstacles) {
     auto* agent = Agent({-5.f, 0.f, 0.f});
     Begin();
