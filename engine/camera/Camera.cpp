@@ -86,11 +86,21 @@ glm::vec2 Camera::ScreenSize() const {
 
 glm::vec3 Camera::WorldToScreen(const glm::vec3& world, glm::vec2 screenSize) const {
     screenSize = glm::max(screenSize, glm::vec2(1.f));
-    const glm::vec4 clip = ProjectionMatrix(screenSize.x / screenSize.y) * ViewMatrix() * glm::vec4(world, 1.f);
+    const GameObject& o = *gameObject();
+    const glm::vec3 position = o.Position();
+    const glm::quat rotation = o.Rotation();
+    Projection& p = last_;
+    if (!p.valid || p.position != position || p.rotation != rotation || p.screenSize != screenSize ||
+        p.orthographic != orthographic || p.fieldOfView != fieldOfView || p.orthographicSize != orthographicSize ||
+        p.nearClipPlane != nearClipPlane || p.farClipPlane != farClipPlane) {
+        p = {position, rotation, screenSize, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane,
+             ProjectionMatrix(screenSize.x / screenSize.y) * ViewMatrix(), true};
+    }
+    const glm::vec4 clip = p.viewProjection * glm::vec4(world, 1.f);
     // Orthographic w is always 1; a perspective point in the camera's own plane has w = 0.
     const float w = std::abs(clip.w) < 1e-6f ? (clip.w < 0.f ? -1e-6f : 1e-6f) : clip.w;
     const glm::vec2 ndc = glm::vec2(clip) / w;
-    const float depth = glm::dot(world - gameObject()->Position(), Forward());
+    const float depth = glm::dot(world - position, rotation * glm::vec3(0.f, 0.f, 1.f));
     return {(ndc.x + 1.f) * 0.5f * screenSize.x, (ndc.y + 1.f) * 0.5f * screenSize.y, depth};
 }
 

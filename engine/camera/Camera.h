@@ -63,6 +63,19 @@ public:
     glm::vec3 Forward() const;
 
     void Awake() override;
+
+private:
+    // Indicators ask for many points a frame while the camera holds still: the matrix of the last pose.
+    struct Projection {
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec2 screenSize{0.f};
+        bool orthographic = false;
+        float fieldOfView = 0.f, orthographicSize = 0.f, nearClipPlane = 0.f, farClipPlane = 0.f;
+        glm::mat4 viewProjection{1.f};
+        bool valid = false;
+    };
+    mutable Projection last_;
 };
 
 } // namespace engine
