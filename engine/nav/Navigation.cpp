@@ -667,7 +667,8 @@ void Navigation::CrowdStep() {
         const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE || a->arrived_;
         // Looking for a shortcut past the next corner can wait a step: every other step, half the walkers.
         const bool shortcut = ((crowdSteps_ + static_cast<std::uint64_t>(a->crowdIndex_)) & 1u) == 0;
-        const dtCrowdAgentParams params = ParamsOf(*a, !finalApproach && !standing && MayMeetSomeone(*ag), !finalApproach, shortcut);
+        const bool avoid = !finalApproach && !standing && MayMeetSomeone(*ag);
+        const dtCrowdAgentParams params = ParamsOf(*a, avoid, !finalApproach, shortcut);
         if (!SameParams(params, ag->params))
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
     }

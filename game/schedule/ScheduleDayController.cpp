@@ -72,7 +72,8 @@ std::string ScheduleDayController::PlanInUseName() const {
 void ScheduleDayController::Update() {
     CurrentTime += time().deltaTime;
     // The label shows whole seconds: written again only when the second changes.
-    if (const double seconds = std::floor(TimeForTask - CurrentTime); CurrentIdDayTask >= 0 && seconds != shownSeconds_) {
+    const double seconds = std::floor(TimeForTask - CurrentTime);
+    if (CurrentIdDayTask >= 0 && seconds != shownSeconds_) {
         TimerLabelText = engine::FormatGeneral(seconds, host().culture, engine::kFloatGeneralDigits);
         shownSeconds_ = seconds;
     }
