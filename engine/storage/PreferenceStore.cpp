@@ -111,7 +111,8 @@ bool LacksDatabaseHeader(const std::string& path) {
 }
 
 // Opens the database and reads every key. The first read is the integrity check, which is also where a
-// file that is not a database at all shows up.
+// file that is not a database at all shows up. The full check, not the quick one: only it sees rows out of
+// key order, where lookups miss and every later write of a key would hide behind its stale row.
 Loaded OpenAndLoad(const std::string& path) {
     Loaded loaded;
     if (LacksDatabaseHeader(path)) return Fail(loaded, Outcome::Damaged, "not a database");
@@ -121,7 +122,7 @@ Loaded OpenAndLoad(const std::string& path) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     Statement check;
-    rc = Prepare(db, "PRAGMA quick_check", check);
+    rc = Prepare(db, "PRAGMA integrity_check", check);
     if (rc != SQLITE_OK) return Fail(loaded, Classify(rc), ErrorText(db, rc));
     while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));

@@ -271,6 +271,21 @@ void ChangeSave(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// Bit rot inside a key: the file still reads, but its rows are no longer in key order, so a lookup misses
+// the row and a write lands beside it, hidden behind the stale one at the next start.
+void MakeSaveWithKeysOutOfOrder(const std::string& path) {
+    {
+        PreferenceStore store = PreferenceStore::Open(path, nullptr);
+        for (int i = 1; i <= 3; ++i) store.SetInt("key" + std::to_string(i), i);
+        ASSERT_TRUE(store.Flush());
+    }
+    std::string bytes = ReadBytes(path);
+    const auto at = bytes.find("key1");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 4, "zzz1");
+    WriteBytes(path, bytes);
+}
+
 struct DamageCase {
     const char* name;
     void (*make)(const std::string& path);
@@ -305,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(PreferenceStoreSaves, PreferenceStoreDamage,
                                                     }},
                                          DamageCase{"OtherProgramsDatabase", MakeForeignDatabase},
                                          DamageCase{"BrokenTablePage", MakeSaveWithBrokenTablePage},
+                                         DamageCase{"KeysOutOfOrder", MakeSaveWithKeysOutOfOrder},
                                          // Both would refuse every flush, so no progress would ever be kept.
                                          DamageCase{"SchemaThatCannotBeParsed",
                                                     [](const std::string& p) {
