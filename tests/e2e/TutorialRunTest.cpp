@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "RunFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,23 +42,11 @@ constexpr const char* kTutorialTaps = R"(# the tutorial, as a player plays it
 )";
 constexpr long kTutorialFrames = 3000;
 
-class TutorialRun : public ::testing::Test {
+class TutorialRun : public test::RunFolder {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("tutor-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "taps.txt") << kTutorialTaps;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        RunFolder::SetUp();
+        Write("taps.txt", kTutorialTaps);
     }
     nlohmann::json Dump() const { return nlohmann::json::parse(Read("dump.json")); }
 
@@ -81,8 +71,6 @@ protected:
     int PlayTutorial(long frames) const {
         return Run("--frames " + std::to_string(frames) + " --input " + Path("taps.txt"));
     }
-
-    fs::path dir;
 };
 
 TEST_F(TutorialRun, PlayedByTapsItEndsCompleteAndNeverRunsAgain) {

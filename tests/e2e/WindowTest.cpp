@@ -19,6 +19,7 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "app/WindowRunner.h"
+#include "e2e/RunFolder.h"
 #include "e2e/XDisplay.h"
 
 namespace {
@@ -52,23 +53,12 @@ bool Reddish(std::array<int, 3> c) { return c[0] > 90 && c[0] > c[1] * 2 && c[0]
 bool Bluish(std::array<int, 3> c) { return c[2] > 90 && c[2] > c[0] * 2 && c[2] > c[1] + 30; }
 bool Dark(std::array<int, 3> c) { return c[0] < 40 && c[1] < 40 && c[2] < 40; }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::RunFolder {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ts-window-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        RunFolder::SetUp();
         fs::create_directories(dir / "data/Scenes");
         fs::create_directories(dir / "data/Resources");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 
     // A scene of host parts only: a camera at -10 on z looking along +z, a red box in the middle and a
@@ -92,7 +82,6 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir;
 };
 
 // Where the camera looks, the picture shows the scene's solids, in their colours; a window of another
