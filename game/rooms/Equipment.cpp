@@ -166,11 +166,13 @@ engine::Routine Equipment::UpdateLogic() {
         PlaceTimerCurrent = 0;
         engine::GameObject* spot = WorkSpot();
         if (!SentElsewhere(worker)) worker->TargetPos = spot;
-        // The day may send the worker elsewhere on the way: this place is then free again, and the
-        // worker heads for its new equipment.
-        co_await engine::WaitUntil([this, worker] { return SpeakerInPlace() || SentElsewhere(worker); });
-        if (SentElsewhere(worker)) {
-            if (worker->TargetPos == spot) worker->TargetPos = worker->SelectedEquipmentPlace->WorkSpot();
+        // The day may give the worker other equipment, or none, before it gets here: this place is then free
+        // again at once (or it would idle while its group is turned away), and the worker heads for its new
+        // equipment or goes back to loafing.
+        co_await engine::WaitUntil([this, worker] { return SpeakerInPlace() || !AssignedHere(worker); });
+        if (!SpeakerInPlace()) {
+            if (worker->TargetPos == spot)
+                worker->TargetPos = SentElsewhere(worker) ? worker->SelectedEquipmentPlace->WorkSpot() : nullptr;
             if (CurrentSpeaker == worker) CurrentSpeaker = nullptr;
             IsBusy = false;
             continue;
@@ -218,6 +220,8 @@ engine::Routine Equipment::UpdateLogic() {
 }
 
 engine::GameObject* Equipment::WorkSpot() { return PivotEnter ? PivotEnter : gameObject(); }
+
+bool Equipment::AssignedHere(const Human* _worker) const { return _worker->SelectedEquipmentPlace == this; }
 
 bool Equipment::SentElsewhere(const Human* _worker) const {
     return _worker->SelectedEquipmentPlace && _worker->SelectedEquipmentPlace != this;

@@ -48,6 +48,8 @@ public:
     virtual engine::Routine UpdateLogic();
     // The worker now belongs to another piece of equipment.
     bool SentElsewhere(const Human* _worker) const;
+    // The worker's assignment is this piece (the day's, the tutorial's or its own choice).
+    bool AssignedHere(const Human* _worker) const;
     // Where a worker stands to work here.
     engine::GameObject* WorkSpot();
 

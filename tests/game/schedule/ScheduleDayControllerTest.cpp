@@ -283,6 +283,43 @@ TEST_F(Schedule, ADistributionClearsTheGroupsAndHandsOutOnlyFreeBoughtEquipment)
     EXPECT_EQ(Piece("Gym/Unbought")->CurrentSpeaker, nullptr);
 }
 
+// A member still on its way (here it never arrives) when the next task comes: whatever that task gives it,
+// the piece it was walking to is free again within a second, instead of idling reserved for nobody.
+TEST_F(Schedule, APieceReservedForAMemberWhoIsNotComingIsFreedWithinASecond) {
+    struct Case {
+        const char* next;
+        std::vector<std::string> group;  // the next task's only group
+        const char* given;               // the member's new piece, or none
+    };
+    for (const Case& c : {Case{"gives it nothing", {"Gym/Unbought"}, nullptr},
+                          Case{"gives it another piece", {"Gym/B"}, "Gym/B"},
+                          Case{"lists only this piece, busy", {"Gym/A"}, nullptr}}) {
+        SCOPED_TRACE(c.next);
+        MakeHost();
+        game::ResetStatics();
+        // The first change hands out the plan's second task, the next change wraps to its first.
+        Load({.schedule = Plan("AllDayTaskForGym", {TaskJson("Next", {Group(c.group)}),
+                                                    TaskJson("First", {Group({"Gym/A"})})}),
+              .pieces = {{"Gym", "A"}, {"Gym", "B"}, {"Gym", "Unbought", false}},
+              .members = 1});
+        ASSERT_TRUE(UntilTaskChange(23));
+        Equipment* a = Piece("Gym/A");
+        ASSERT_EQ(Member(0)->SelectedEquipmentPlace, a);
+        Seconds(5);  // the work cycle has called the member over
+        ASSERT_TRUE(a->IsBusy);
+        ASSERT_EQ(Member(0)->TargetPos, a->WorkSpot());
+
+        ASSERT_TRUE(UntilTaskChange(225));  // a plan of two tasks: 220 s each
+        Seconds(1);
+        EXPECT_FALSE(a->IsBusy);
+        EXPECT_EQ(a->CurrentSpeaker, nullptr);
+        Equipment* given = c.given ? Piece(c.given) : nullptr;
+        EXPECT_EQ(Member(0)->SelectedEquipmentPlace, given);
+        EXPECT_EQ(Member(0)->TargetPos, given ? given->WorkSpot() : nullptr);
+        if (given) EXPECT_EQ(given->CurrentSpeaker, Member(0));
+    }
+}
+
 TEST_F(Schedule, AnIndexPastTheEndOfThePlanWrapsToItsFirstTask) {
     Load({.schedule = Plan("AllDayTaskForGym", {TaskJson("Only", {Group({"Gym/A", "Gym/B"})})}) + ", " +
                       Plan("AllDayTaskForGymAndDanceroom", {TaskJson("Short 1", {Group({"Gym/B"})}),
