@@ -3,7 +3,10 @@
 // Every game hour it saves (as a pause does), reads the process's memory and the balances, and collects
 // log lines that tell of a fault. It fails when memory grows after the first hour, a balance stops being
 // a finite number, or such a line appears.
-//   soak [--hours N] [--growth-kb K] [--bought]
+// --crowd-report FILE writes how the people moved over the whole run (jams, trips out of the building,
+// equipment held for nobody, people in furniture or without a crowd slot) and fails when any is found;
+// --people N adds N people loafing through the studio, to load the crowd.
+//   soak [--hours N] [--growth-kb K] [--bought] [--crowd-report FILE] [--people N]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,17 +20,20 @@
 
 #include "app/BalanceBot.h"
 #include "app/GameSession.h"
+#include "bench/soak/CrowdReport.h"
 #include "bench/support/FullStudioSave.h"
 #include "engine/core/Log.h"
 #include "game/Game.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
+#include "game/people/HumanMovementState.h"
 
 namespace {
 
 constexpr long kFramesPerHour = 60L * 60 * 60;
 // Allocators keep some slack; more than this over the run is growth.
 constexpr long kDefaultGrowthKb = 1024;
+constexpr long kCrowdSampleFrames = 15;  // a look at the crowd four times a second
 // What a healthy run never writes.
 constexpr std::string_view kFaultWords[] = {"error", "exception", "failed", "cannot", "could not",
                                             "damaged", "unreadable", "not saved", "not found"};
@@ -53,17 +59,36 @@ public:
     std::vector<std::string> lines;
 };
 
+// People who loaf through the building and belong to no team: load for the crowd.
+void AddWalkers(engine::Host& host, int count, bench::CrowdReport* report) {
+    const engine::GameObject* floor = host.scene.Find("Building/Floor");
+    const glm::vec3 centre = floor ? floor->Position() : glm::vec3(0.f);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 at = centre + glm::vec3(host.random.Range(-6.f, 6.f), 0.f, host.random.Range(-10.f, 10.f));
+        engine::GameObject* body = host.scene.Instantiate("Person", at);
+        auto* human = body ? body->GetComponent<game::Human>() : nullptr;
+        if (!human) throw std::runtime_error("the scene has no Person template to add walkers from");
+        human->PassedCasting = true;  // before its first frame: it loafs instead of queuing
+        human->CurrentState = game::HumanMovementState::Loaf;
+        if (report) report->AddWalker(human);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int hours = 24;
     long growthKb = kDefaultGrowthKb;
     bool bought = false;
+    std::string crowdReportPath;
+    int extraPeople = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--bought") bought = true;
         else if (flag == "--hours" && i + 1 < argc) hours = std::atoi(argv[++i]);
         else if (flag == "--growth-kb" && i + 1 < argc) growthKb = std::atol(argv[++i]);
+        else if (flag == "--crowd-report" && i + 1 < argc) crowdReportPath = argv[++i];
+        else if (flag == "--people" && i + 1 < argc) extraPeople = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "soak: unknown option %s\n", flag.c_str());
             return 2;
@@ -82,6 +107,9 @@ int main(int argc, char** argv) {
         if (!session.Start()) throw std::runtime_error(session.Error());
         auto faults = std::make_shared<FaultLines>();
         session.Host().log.AddSink(faults);
+        std::unique_ptr<bench::CrowdReport> crowd;
+        if (!crowdReportPath.empty()) crowd = std::make_unique<bench::CrowdReport>(session.Host().scene);
+        if (extraPeople > 0) AddWalkers(session.Host(), extraPeople, crowd.get());
         std::unique_ptr<app::BalanceBot> bot;
         if (!bought) {
             bot = std::make_unique<app::BalanceBot>(session.Host(), (dir / "purchases.csv").string());
@@ -91,11 +119,14 @@ int main(int argc, char** argv) {
         long baselineKb = 0, peakAfterBaselineKb = 0;
         std::printf("%5s %10s %14s %14s %7s %6s %7s\n", "hour", "rss_kb", "money", "audience", "people", "rooms",
                     "faults");
+        long frame = 0;
         for (int hour = 1; hour <= hours; ++hour) {
             for (long f = 0; f < kFramesPerHour; ++f) {
                 if (bot) bot->BeforeFrame();
                 session.Frame(bench::kStep);
                 if (bot) bot->AfterFrame();
+                if (crowd && ++frame % kCrowdSampleFrames == 0)
+                    crowd->Sample(session.Host().scene, static_cast<double>(frame) * bench::kStep);
             }
             session.Host().Pause(true);  // saves, as the player leaving the game would
             session.Host().Pause(false);
@@ -124,6 +155,17 @@ int main(int argc, char** argv) {
         if (growth > growthKb) {
             std::printf("FAIL: memory grows\n");
             ++failures;
+        }
+        if (crowd) {
+            const auto result = crowd->Result();
+            std::ofstream out(crowdReportPath);
+            out << result.dump(2) << "\n";
+            if (!out) throw std::runtime_error("cannot write " + crowdReportPath);
+            std::printf("crowd: %s\n", result.dump().c_str());
+            if (!crowd->Clean()) {
+                std::printf("FAIL: the crowd report finds jams, strays, held equipment or stranded people\n");
+                ++failures;
+            }
         }
         for (const auto& line : faults->lines) std::printf("FAULT LINE: %s\n", line.c_str());
         if (!faults->lines.empty()) ++failures;
