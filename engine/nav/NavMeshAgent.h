@@ -32,6 +32,8 @@ public:
     // the game puts it.
     void SetOn(bool on);
     bool IsOn() const { return on_; }
+    // Placed on the mesh and walked by the crowd; an agent that is on but not in the crowd stands still.
+    bool InCrowd() const { return crowdIndex_ >= 0; }
 
     void Start() override;
     void OnDestroy() override;
@@ -46,6 +48,8 @@ private:
     bool registered_ = false;  // known to the navigation since its first frame
     bool arrived_ = false;
     bool stranded_ = false;    // no mesh near its object: not retried until the object moves or the mesh changes
+    bool waitingForSlot_ = false;  // stranded by a full crowd: retried whenever a place frees
+    bool makingWay_ = false;       // standing, but stepping out of a walker's way
     glm::vec3 lastPosition_{0.f};
     glm::vec3 stepFrom_{0.f}, stepTo_{0.f};  // where the crowd's last two steps put it
     glm::vec3 writtenPosition_{0.f};          // as last written to the object, while `written_`

@@ -33,13 +33,15 @@ constexpr float kWalkerHeight = 1.8f;
 constexpr float kWalkerClimb = 0.4f;
 // Above this many cells the grid gets coarser instead of eating memory.
 constexpr double kMaxCells = 2048.0 * 2048.0;
-constexpr int kMaxAgents = 1024;
+// Room for every person a studio could hold, with the crowd's own doubling to get there.
+constexpr int kMaxAgents = 4096;
 // Detour walks every slot of the crowd each step, used or not: start small and double when full.
 constexpr int kFirstCrowdSize = 64;
 constexpr float kMaxAgentRadius = 2.f;
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
+constexpr int kMaxRaycastPolys = 256;
 constexpr unsigned short kWalkableFlag = 1;
 // Nearest-point searches: close first, then far enough that any destination in the studio finds the floor.
 constexpr float kNearExtent[3] = {2.f, 4.f, 2.f};
@@ -60,6 +62,12 @@ constexpr float kFacingSpeed = 0.1f;
 constexpr float kMeetingMargin = 1.5f;
 // A game move of the object smaller than this is float noise from the write-back.
 constexpr float kMovedByGame = 1e-3f;
+// Someone standing steps aside when a walker would pass closer than this many times their radii together,
+// within this far ahead of it, and at this share of its own speed.
+constexpr float kMakeWayMargin = 1.2f;
+constexpr float kMakeWayAhead = 1.5f;
+constexpr float kMakeWaySpeed = 0.5f;
+constexpr float kMakeWayHeldUp = 0.5f;  // a walker going at less than this share of the pace it wants
 constexpr const char* kNoFloor = "Navigation: no NavFloor in the scene, so no navmesh; agents will stand still";
 
 template <class T, void (*Free)(T*)>
@@ -161,7 +169,9 @@ bool Navigation::FloorArea::Contains(float x, float z, float slack) const {
     return std::abs(lx) <= halfX + slack && std::abs(lz) <= halfZ + slack;
 }
 
-Navigation::Navigation() = default;
+Navigation::Navigation() : crowdLimit_(kMaxAgents) {}
+
+void Navigation::SetCrowdLimit(int limit) { crowdLimit_ = std::clamp(limit, 1, kMaxAgents); }
 
 Navigation::~Navigation() {
     for (NavMeshAgent* a : agents_) {
@@ -180,6 +190,8 @@ void Navigation::Reset() {
     for (NavMeshAgent* a : agents_) {
         a->crowdIndex_ = -1;
         a->stranded_ = false;
+        a->waitingForSlot_ = false;
+        a->makingWay_ = false;
         a->written_ = false;
     }
 }
@@ -347,7 +359,7 @@ bool Navigation::Build(const Scene& scene) {
     }
     query_.reset(dtAllocNavMeshQuery());
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) return fail("Detour query");
-    crowd_ = MakeCrowd(kFirstCrowdSize);
+    crowd_ = MakeCrowd(std::min(kFirstCrowdSize, crowdLimit_));
     if (!crowd_) return fail("crowd");
     polygons_ = pmesh->npolys;
 
@@ -373,11 +385,11 @@ std::unique_ptr<dtCrowd, Navigation::FreeCrowd> Navigation::MakeCrowd(int capaci
 }
 
 bool Navigation::GrowCrowd() {
-    if (!crowd_ || crowdCapacity_ >= kMaxAgents) return false;
+    if (!crowd_ || crowdCapacity_ >= crowdLimit_) return false;
     ++crowdStamp_;
     auto old = std::move(crowd_);
     const int oldCapacity = crowdCapacity_;
-    crowd_ = MakeCrowd(std::min(oldCapacity * 2, kMaxAgents));
+    crowd_ = MakeCrowd(std::min(oldCapacity * 2, crowdLimit_));
     if (!crowd_) {
         crowd_ = std::move(old);
         crowdCapacity_ = oldCapacity;
@@ -459,6 +471,29 @@ std::optional<glm::vec3> Navigation::NearestPoint(const glm::vec3& p) const {
     return out;
 }
 
+std::optional<glm::vec3> Navigation::ReachableAlong(const glm::vec3& from, const glm::vec3& to, float margin) const {
+    unsigned int startRef = 0;
+    glm::vec3 start;
+    if (!Finite(to) || !Nearest(from, startRef, start)) return std::nullopt;
+    const dtQueryFilter filter;
+    const float s[3] = {start.x, start.y, start.z}, e[3] = {to.x, start.y, to.z};
+    float t = 0.f, normal[3];
+    dtPolyRef polys[kMaxRaycastPolys];
+    int count = 0;
+    if (dtStatusFailed(query_->raycast(startRef, s, e, &filter, &t, normal, polys, &count, kMaxRaycastPolys)))
+        return start;
+    const glm::vec3 way(to.x - start.x, 0.f, to.z - start.z);
+    const float length = std::sqrt(way.x * way.x + way.z * way.z);
+    if (t >= 1.f || length <= 0.f) {
+        unsigned int ref = 0;
+        glm::vec3 on;
+        return Nearest(to, ref, on) ? on : start;
+    }
+    const float reach = std::max(0.f, t * length - std::max(0.f, margin));
+    const glm::vec3 end = start + way * (reach / length);
+    return glm::vec3(end.x, FloorY(end.x, end.z, start.y), end.z);
+}
+
 std::vector<glm::vec3> Navigation::FindPath(const glm::vec3& from, const glm::vec3& to) const {
     unsigned int startRef = 0, endRef = 0;
     glm::vec3 start, end;
@@ -530,11 +565,14 @@ void Navigation::Join(NavMeshAgent& agent) {
     if (index < 0 && GrowCrowd()) index = crowd_->addAgent(pos, &params);
     if (index < 0) {
         if (!agent.stranded_ && log_)
-            log_->Write("Navigation: the crowd is full; the agent on " + agent.gameObject()->Path() + " stands still");
+            log_->Write("Navigation: the crowd is full; the agent on " + agent.gameObject()->Path() +
+                        " waits for a place");
         agent.stranded_ = true;
+        agent.waitingForSlot_ = true;
         return;
     }
     agent.stranded_ = false;
+    agent.waitingForSlot_ = false;
     agent.crowdIndex_ = index;
     agent.stepFrom_ = agent.stepTo_ = placed;
     Write(agent, placed);
@@ -544,13 +582,18 @@ void Navigation::Join(NavMeshAgent& agent) {
 void Navigation::Leave(NavMeshAgent& agent) {
     ++crowdStamp_;
     agent.written_ = false;
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    agent.makingWay_ = false;
+    if (crowd_ && agent.crowdIndex_ >= 0) {
+        crowd_->removeAgent(agent.crowdIndex_);
+        slotFreed_ = true;
+    }
     agent.crowdIndex_ = -1;
 }
 
 void Navigation::RequestMove(NavMeshAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ < 0) return;
     ++crowdStamp_;
+    agent.makingWay_ = false;
     unsigned int ref = 0;
     glm::vec3 target;
     if (!Nearest(agent.destination_, ref, target)) {
@@ -605,6 +648,40 @@ bool Navigation::AtPathsEnd(const dtCrowdAgent& ag) {
            PolylineLength(Vec(ag.npos), ag.cornerVerts, ag.ncorners) < kArrivedDistance;
 }
 
+// Someone standing in a walker's way steps off its line (and a little ahead, out of a doorway) for as long
+// as the walker needs through, then stands where it got to.
+void Navigation::MakeWay(NavMeshAgent& agent, const dtCrowdAgent& ag) {
+    float vx = 0.f, vz = 0.f;
+    for (int j = 0; j < ag.nneis; ++j) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[j].idx);
+        if (!other || !other->active || other->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+        const float speed = std::sqrt(other->dvel[0] * other->dvel[0] + other->dvel[2] * other->dvel[2]);
+        if (speed < kFacingSpeed) continue;
+        // A walker that keeps its pace is getting round by itself.
+        const float pace = std::sqrt(other->vel[0] * other->vel[0] + other->vel[2] * other->vel[2]);
+        if (pace > speed * kMakeWayHeldUp) continue;
+        const float dx = other->dvel[0] / speed, dz = other->dvel[2] / speed;
+        const float px = ag.npos[0] - other->npos[0], pz = ag.npos[2] - other->npos[2];
+        const float ahead = px * dx + pz * dz;
+        const float across = px * dz - pz * dx;  // along the walker's right hand (dz, -dx)
+        const float reach = (ag.params.radius + other->params.radius) * kMakeWayMargin;
+        if (ahead <= 0.f || ahead > kMakeWayAhead || std::abs(across) >= reach) continue;
+        const float side = across >= 0.f ? 1.f : -1.f;
+        vx += side * dz + 0.4f * dx;
+        vz += -side * dx + 0.4f * dz;
+    }
+    const float length = std::sqrt(vx * vx + vz * vz);
+    if (length > 1e-4f) {
+        const float speed = ag.params.maxSpeed * kMakeWaySpeed / length;
+        const float vel[3] = {vx * speed, 0.f, vz * speed};
+        crowd_->requestMoveVelocity(agent.crowdIndex_, vel);
+        agent.makingWay_ = true;
+    } else if (agent.makingWay_) {
+        crowd_->resetMoveTarget(agent.crowdIndex_);
+        agent.makingWay_ = false;
+    }
+}
+
 // Would the agent, walking as it wants, come close to one of its neighbours (as of the last step) within
 // avoidance's look-ahead? Passing at a distance or walking along together needs no steering.
 bool Navigation::MayMeetSomeone(const dtCrowdAgent& ag) const {
@@ -635,8 +712,10 @@ void Navigation::Step(float dt) {
         const bool moved = std::abs(now.x - a->lastPosition_.x) > kMovedByGame ||
                            std::abs(now.z - a->lastPosition_.z) > kMovedByGame;
         if (a->crowdIndex_ >= 0 && moved) Leave(*a);  // the game put it elsewhere: place it there
-        if (a->crowdIndex_ < 0 && (!a->stranded_ || moved)) Join(*a);
+        // Whoever waits for a place in a full crowd gets one as soon as someone leaves it.
+        if (a->crowdIndex_ < 0 && (!a->stranded_ || moved || (a->waitingForSlot_ && slotFreed_))) Join(*a);
     }
+    slotFreed_ = false;
 
     if (dt > 0.f && std::isfinite(dt)) {
         sinceStep_ = std::min(sinceStep_ + dt, kCrowdStep * kMaxStepsPerFrame);
@@ -664,7 +743,8 @@ void Navigation::CrowdStep() {
                                    PolylineLength(Vec(ag->npos), ag->cornerVerts, 1) < kFinalApproach;
         // Someone standing keeps their place: only the walkers steer round them. A walker on course to meet
         // nobody follows its path as it is: the walls are in the path already.
-        const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE || a->arrived_;
+        const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE || !a->hasDestination_ || a->arrived_;
+        if (standing) MakeWay(*a, *ag);
         // Looking for a shortcut past the next corner can wait a step: every other step, half the walkers.
         const bool shortcut = ((crowdSteps_ + static_cast<std::uint64_t>(a->crowdIndex_)) & 1u) == 0;
         const bool avoid = !finalApproach && !standing && MayMeetSomeone(*ag);

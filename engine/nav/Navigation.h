@@ -33,6 +33,8 @@ public:
     void Step(float dt);
 
     bool HasMesh() const { return crowd_ != nullptr; }
+    // The most agents the crowd walks at once (tests); newcomers past it wait for a place.
+    void SetCrowdLimit(int limit);
     int PolygonCount() const { return polygons_; }
     // Agents currently walked by the crowd.
     int AgentCount() const;
@@ -40,6 +42,9 @@ public:
     // Corners of the straight path between the points nearest to `from` and `to`; empty when there is none.
     std::vector<glm::vec3> FindPath(const glm::vec3& from, const glm::vec3& to) const;
     std::optional<glm::vec3> NearestPoint(const glm::vec3& p) const;
+    // Where a straight walk from `from` towards `to` ends: `to` (on the mesh) when nothing is in the way,
+    // otherwise `margin` short of the first wall or obstacle it meets. None without a mesh.
+    std::optional<glm::vec3> ReachableAlong(const glm::vec3& from, const glm::vec3& to, float margin) const;
 
 private:
     friend class NavMeshAgent;
@@ -75,12 +80,14 @@ private:
     void CrowdStep();
     static bool AtPathsEnd(const dtCrowdAgent& ag);
     bool MayMeetSomeone(const dtCrowdAgent& ag) const;
+    void MakeWay(NavMeshAgent& agent, const dtCrowdAgent& ag);
 
     const Log* log_ = nullptr;
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
     int crowdCapacity_ = 0;
+    int crowdLimit_;
     float sinceStep_ = 0.f;  // scaled seconds since the crowd's last step
     std::uint64_t crowdSteps_ = 0;
     std::uint64_t crowdStamp_ = 1;  // changes with anything that moves or re-routes an agent
@@ -88,6 +95,7 @@ private:
     float cellSize_ = 0.f;
     int polygons_ = 0;
     bool noMeshReported_ = false;
+    bool slotFreed_ = false;  // someone left the crowd since the last step
     std::vector<NavMeshAgent*> agents_;
 };
 

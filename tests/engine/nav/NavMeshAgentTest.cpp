@@ -180,9 +180,9 @@ TEST_F(NavAgent, RebuildingMidWalkKeepsTheAgentAndRoutesItRoundNewObstacles) {
     EXPECT_LT(FlatDistance(Pos(agent), {5.f, 0.f, 0.f}), 0.1f);
 }
 
-// The crowd starts with few slots and moves everyone into a larger one as people join, up to its limit.
+// The crowd starts with few slots and moves everyone into a larger one as people join.
 TEST_F(NavAgent, PeopleJoiningInHundredsNeitherStopNorShiftThoseAlreadyWalking) {
-    constexpr int kLimit = 1024;
+    constexpr int kEveryone = 1 + 35 * 35;
     Floor({100.f, 0.f, 0.f}, {40.f, 0.f, 40.f});  // a hall of its own for the newcomers
     auto* walker = Agent({-8.f, 0.f, 0.f}, "Walker");
     Begin();
@@ -194,12 +194,29 @@ TEST_F(NavAgent, PeopleJoiningInHundredsNeitherStopNorShiftThoseAlreadyWalking) 
     for (int i = 0; i < 35; ++i)
         for (int j = 0; j < 35; ++j) Agent({100.f + 1.1f * (i - 17), 0.f, 1.1f * (j - 17)}, "Guest");
     Frames(1);  // their first frame: they join
-    EXPECT_EQ(host->navigation.AgentCount(), kLimit);
-    EXPECT_TRUE(log->Contains("the crowd is full"));
+    EXPECT_EQ(host->navigation.AgentCount(), kEveryone);
+    EXPECT_FALSE(log->Contains("the crowd is full"));
     EXPECT_LT(FlatDistance(Pos(walker), before), 2.6f * test::kStep);  // one frame's walk, no jump
     EXPECT_NEAR(walker->RemainingDistance(), left - FlatDistance(Pos(walker), before), 0.05f);
     EXPECT_TRUE(WalkUntilArrived({walker}, 10.f));
     EXPECT_LT(FlatDistance(Pos(walker), {8.f, 0.f, 0.f}), 0.1f);
+}
+
+// Past the crowd's limit newcomers wait, and each takes the place of someone who leaves as soon as it frees.
+TEST_F(NavAgent, WhoeverFindsTheCrowdFullJoinsAsPlacesFree) {
+    constexpr int kLimit = 64, kOver = 6;
+    host->navigation.SetCrowdLimit(kLimit);
+    std::vector<engine::NavMeshAgent*> people;
+    for (int i = 0; i < kLimit + kOver; ++i) people.push_back(Agent({1.1f * (i % 10 - 5), 0.f, 1.1f * (i / 10 - 3)}));
+    Begin();
+    ASSERT_EQ(host->navigation.AgentCount(), kLimit);
+    EXPECT_TRUE(log->Contains("the crowd is full"));
+    Frames(60);
+    EXPECT_EQ(host->navigation.AgentCount(), kLimit) << "nobody left, so nobody came";
+    for (int i = 0; i < kOver; ++i) people[static_cast<std::size_t>(i)]->SetOn(false);  // off to work in place
+    Frames(1);
+    EXPECT_EQ(host->navigation.AgentCount(), kLimit);
+    for (auto* p : people) EXPECT_TRUE(p->InCrowd() || !p->IsOn());
 }
 
 TEST_F(NavAgent, InactiveObjectLeavesTheCrowdAndComesBackWhereItIs) {
