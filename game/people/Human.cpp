@@ -21,6 +21,7 @@ constexpr int kEmojiMinSeconds = 8;
 constexpr int kEmojiMaxSeconds = 13;  // inclusive
 constexpr int kEmojiCount = 5;
 constexpr float kLoafRadius = 2;
+constexpr float kLoafWallMargin = 0.1f;  // metres short of the walkable edge in the way (itself off the wall)
 constexpr double kLeavePollSeconds = 1;
 constexpr float kLeftDistance = 1;
 // Loafing without equipment visits casting, interview, bedroom, gym and kitchen, never the dance room.
@@ -127,6 +128,10 @@ void Human::StartLoaf(const glm::vec3& _pos) {
     TargetPos = nullptr;
     glm::vec3 destination = Tools::GetRandomPositionOnSphere(_pos, kLoafRadius, random());
     destination.y = 0;
+    // A point drawn beyond a wall or into furniture would snap to the far side of it (the next room, the
+    // street): the loafer stops short of it on the point's own side instead.
+    if (auto reachable = host().navigation.ReachableAlong(_pos, destination, kLoafWallMargin))
+        destination = {reachable->x, 0.f, reachable->z};
     if (NMA) NMA->SetDestination(destination);
 }
 

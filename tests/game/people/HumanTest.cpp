@@ -53,10 +53,11 @@ std::string Json(const vec3& v) {
 }
 
 struct SceneOptions {
-    std::string humanFields;  // added to the Human component
+    std::string humanFields = {};  // added to the Human component
     std::string state = "Loaf";
     bool floor = false;       // without a floor an agent keeps its destination exactly as asked
     bool camera = true;
+    std::string objects = {};  // more objects, each with a leading comma
 };
 
 std::string Scene(const SceneOptions& _o) {
@@ -73,6 +74,7 @@ std::string Scene(const SceneOptions& _o) {
                           R"({"id": 2, "name": "Points", "children": [)" + points + "]}";
     if (_o.floor) objects += R"(, {"id": 3, "name": "Floor", "components": [{"type": "NavFloor", "size": [60, 0, 60]}]})";
     if (_o.camera) objects += R"(, {"id": 4, "name": "Camera", "tag": "MainCamera", "position": )" + Json(kCamera) + "}";
+    objects += _o.objects;
     objects += R"(, {"id": 20, "name": "Person", "position": [0, 0, 0], "components": [
         {"type": "NavMeshAgent"}, {"type": "Animator"},
         {"type": "Human", "NMA": "@Person", "_Animator": "@Person", "_HumanEmoji": "@Person",
@@ -275,6 +277,26 @@ TEST_F(People, AssignedEquipmentIsUsedWhenFreeOrOwnAndOtherwiseWaitedForInItsRoo
     const std::size_t before = bench->uses.size();
     Seconds(10);
     EXPECT_EQ(bench->uses.size(), before);
+}
+
+// A waiting point half a metre from a wall: destinations drawn beyond the wall would take the loafer round
+// it into the next room (or out onto the street); they stop short of the wall on the point's side.
+TEST_F(People, LoafingNearAWallStaysOnThePointsSideOfIt) {
+    const vec3 point = kSpots[0].at;
+    const float face = point.x + 0.5f;
+    Load({.floor = true,
+          .objects = R"(, {"id": 5, "name": "Wall", "position": )" + Json({face + 0.1f, 1, point.z}) +
+                     R"(, "components": [{"type": "NavObstacle", "size": [0.2, 2, 12]}]})"});
+    Frames(1);
+    int towardsTheWall = 0;
+    for (int draw = 0; draw < 300; ++draw) {
+        person->StartLoaf(point);
+        const vec3 d = person->NMA->Destination();
+        ASSERT_LT(d.x, face) << "draw " << draw << " went past the wall to " << d.x << ", " << d.z;
+        EXPECT_EQ(SpotOf(d), 0) << "still within the loafing disc";
+        towardsTheWall += d.x > face - 0.6f ? 1 : 0;
+    }
+    EXPECT_GT(towardsTheWall, 30) << "draws that met the wall stop just short of it";
 }
 
 TEST_F(People, ATestPersonTakesOnlyPurchasedFreeUsableActiveEquipment) {
