@@ -1,5 +1,10 @@
 #include "game/people/HumanSpawner.h"
 
+#include <cmath>
+#include <utility>
+
+#include <glm/vec3.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/storage/PreferenceStore.h"
@@ -16,6 +21,10 @@ constexpr double kSpawnSeconds = 0.7;
 constexpr int kLimitWithGym = 4;
 constexpr int kLimitWithDanceRoom = 8;
 constexpr int kLimitWithInterview = 12;
+// Members coming back after a restart share out the inside points; the second and later on one point stand
+// round it at this distance, a sixth of a turn apart.
+constexpr float kSpreadRadius = 0.8f;
+constexpr int kSpreadPlaces = 6;
 
 bool Bought(const Room* _room) { return _room && _room->Purchased; }
 } // namespace
@@ -79,7 +88,7 @@ engine::Routine HumanSpawner::SpawnLogicUpdate() {
 engine::GameObject* HumanSpawner::SpawnHuman() { return Create(SpawnPonts, "SpawnPonts"); }
 
 void HumanSpawner::SpawnNewbies() {
-    engine::GameObject* body = Create(SpawnPontsInside, "SpawnPontsInside");
+    engine::GameObject* body = Create(SpawnPontsInside, "SpawnPontsInside", restored_++);
     Human* member = body ? body->GetComponent<Human>() : nullptr;
     if (!member) return;
     // Before the person's first frame, so it loafs as a member and never queues.
@@ -89,7 +98,8 @@ void HumanSpawner::SpawnNewbies() {
     if (ScheduleDayController::Instance) ScheduleDayController::Instance->AllAvailableHuman.push_back(member);
 }
 
-engine::GameObject* HumanSpawner::Create(const std::vector<engine::GameObject*>& _points, const char* _listName) {
+engine::GameObject* HumanSpawner::Create(const std::vector<engine::GameObject*>& _points, const char* _listName,
+                                         int _spread) {
     std::vector<engine::GameObject*> points;
     for (auto* p : _points)
         if (p) points.push_back(p);
@@ -101,8 +111,24 @@ engine::GameObject* HumanSpawner::Create(const std::vector<engine::GameObject*>&
             Log(gameObject()->Path() + ": HumanSpawner." + problem + "; nobody is created");
         return nullptr;
     }
-    auto* at = points[static_cast<std::size_t>(random().Range(0, static_cast<int>(points.size())))];
-    return scene().Instantiate(HumanTemplate, at->Position());
+    if (_spread < 0) {
+        auto* at = points[static_cast<std::size_t>(random().Range(0, static_cast<int>(points.size())))];
+        return scene().Instantiate(HumanTemplate, at->Position());
+    }
+    // A restored team fills every point in a random order before any point takes a second member.
+    if (insideOrder_.size() != points.size()) {
+        insideOrder_.resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) insideOrder_[i] = i;
+        for (std::size_t i = points.size(); i > 1; --i)
+            std::swap(insideOrder_[i - 1], insideOrder_[static_cast<std::size_t>(random().Range(0, static_cast<int>(i)))]);
+    }
+    const auto n = static_cast<int>(points.size());
+    glm::vec3 at = points[insideOrder_[static_cast<std::size_t>(_spread % n)]]->Position();
+    if (const int round = _spread / n; round > 0) {
+        const float angle = 6.2831853f * static_cast<float>((round - 1) % kSpreadPlaces) / kSpreadPlaces;
+        at += glm::vec3(std::sin(angle), 0.f, std::cos(angle)) * kSpreadRadius;
+    }
+    return scene().Instantiate(HumanTemplate, at);
 }
 
 } // namespace game

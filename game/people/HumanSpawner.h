@@ -40,8 +40,11 @@ private:
     engine::GameObject* SpawnHuman();
     void SpawnNewbies();
     // A person from the template at a point drawn from `_points`; null (and a log line) when either is missing.
-    engine::GameObject* Create(const std::vector<engine::GameObject*>& _points, const char* _listName);
+    engine::GameObject* Create(const std::vector<engine::GameObject*>& _points, const char* _listName,
+                               int _spread = -1);
     std::set<std::string> reported_;
+    std::vector<std::size_t> insideOrder_;  // the inside points in the order the team comes back to them
+    int restored_ = 0;
 };
 
 } // namespace game

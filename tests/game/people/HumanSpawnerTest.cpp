@@ -1,7 +1,10 @@
 // The spawner: the limit set by the bought rooms, the pace of arrivals, and the team kept across runs.
 #include <algorithm>
 
+#include <set>
+
 #include <gmock/gmock.h>
+#include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "game/people/Human.h"
@@ -137,11 +140,20 @@ TEST_F(Spawning, TheTeamSurvivesARestartAndComesBackInsideAsLoafingMembers) {
     EXPECT_THAT(people->AllNewbies, ::testing::ElementsAreArray(members));
     EXPECT_THAT(schedule->AllAvailableHuman, ::testing::ElementsAreArray(members));
     Frames(1);  // the members' first frames
+    // Spread out: each of the two points takes a member before either takes a second, who stands beside it.
+    std::set<float> pointsTaken;
+    int beside = 0;
     for (const Human* h : members) {
         EXPECT_TRUE(h->PassedCasting);
         EXPECT_EQ(h->CurrentState, HumanMovementState::Loaf);
-        EXPECT_TRUE(At(h, {{5, 0, 5}, {5, 0, -5}}));
+        const glm::vec3 p = h->gameObject()->Position();
+        if (At(h, {{5, 0, 5}, {5, 0, -5}}))
+            pointsTaken.insert(p.z);
+        else if (std::abs(glm::distance(p, {5, 0, 5}) - 0.8f) < 1e-3f || std::abs(glm::distance(p, {5, 0, -5}) - 0.8f) < 1e-3f)
+            ++beside;
     }
+    EXPECT_EQ(pointsTaken.size(), 2u);
+    EXPECT_EQ(beside, 1);
     EXPECT_TRUE(game::WaitingLine::Instance->GuestList.empty());
     EXPECT_EQ(people->CountAllNewbies, 0);
 
