@@ -141,7 +141,7 @@ TEST_F(StudioScene, EveryPlaceSomeoneIsSentToCanBeWalkedTo) {
     }
     spots.push_back(at->ExitPlace);
     for (const auto* place : game::WaitingLine::Instance->AllWaitingLinePlaces) spots.push_back(place->StandSpot());
-    for (const Equipment* e : host->scene.FindComponents<Equipment>()) spots.push_back(e->gameObject());
+    for (Equipment* e : host->scene.FindComponents<Equipment>()) spots.push_back(e->WorkSpot());
     const glm::vec3 street = host->scene.Find("Street/Spawn1")->Position();
     for (const engine::GameObject* spot : spots) {
         ASSERT_NE(spot, nullptr);
@@ -217,7 +217,9 @@ TEST_F(StudioScene, MembersWalkToTheGymAndWorkThereWithoutErrors) {
     const auto pieces = host->scene.FindComponents<Equipment>();
     std::vector<glm::vec3> walls;
     std::vector<glm::vec3> wallSizes;
+    // The building's walls and plants; furniture is for working in, which people do with their agent off.
     for (auto* o : host->scene.FindComponents<engine::NavObstacle>()) {
+        if (o->gameObject()->Path().rfind("Building/", 0) != 0) continue;
         walls.push_back(o->gameObject()->Position());
         wallSizes.push_back(o->size);
     }
@@ -237,7 +239,8 @@ TEST_F(StudioScene, MembersWalkToTheGymAndWorkThereWithoutErrors) {
             if (e->InProgress && !was[e]) {
                 ++worked[e];
                 ASSERT_NE(e->CurrentSpeaker, nullptr);
-                EXPECT_LT(glm::distance(e->CurrentSpeaker->gameObject()->Position(), e->gameObject()->Position()), 0.5f)
+                EXPECT_LT(glm::distance(e->CurrentSpeaker->gameObject()->Position(),
+                                        const_cast<Equipment*>(e)->WorkSpot()->Position()), 0.5f)
                     << e->gameObject()->Name() << ": the worker reached it";
             }
             was[e] = e->InProgress;
@@ -294,7 +297,8 @@ TEST_F(StudioScene, TheTutorialPlaysThroughWithTheStudiosOwnRoomsPeopleAndPrices
     ASSERT_EQ(step(), 14) << "the producer and the gym";
     std::map<std::string, bool> worked;
     const std::vector<std::string> gym = {"Gym/Equipment/Treadmill1", "Gym/Equipment/Barbell1", "Gym/Equipment/Bench1"};
-    for (int frame = 0; frame < static_cast<int>(25 / test::kStep); ++frame) {
+    // Round the producer's desk and in by the gym's door between the treadmills.
+    for (int frame = 0; frame < static_cast<int>(35 / test::kStep); ++frame) {
         Frames(1);
         for (const auto& g : gym) worked[g] = worked[g] || Piece(g).InProgress;
     }

@@ -117,9 +117,13 @@ def obj(oid, name, position=None, components=None, children=None, rotation=None,
     return o
 
 
-def part(ids, name, kind, size, color, at=(0, 0, 0), rotation=None, shadow=True):
-    """One visible piece of a model, its size in metres, `at` its centre in the model's axes."""
-    return obj(ids() if ids else None, name, at, [shape(kind, size, color, shadow=shadow)], rotation=rotation)
+def part(ids, name, kind, size, color, at=(0, 0, 0), rotation=None, shadow=True, solid=False):
+    """One visible piece of a model, its size in metres, `at` its centre in the model's axes. A `solid` part
+    is cut out of the floor people walk on, so nobody walks or stands in it."""
+    comps = [shape(kind, size, color, shadow=shadow)]
+    if solid:
+        comps.append({"type": "NavObstacle", "size": vec(size)})
+    return obj(ids() if ids else None, name, at, comps, rotation=rotation)
 
 
 def wall(ids, name, x0, z0, x1, z1, height, color=WALL):
@@ -151,9 +155,9 @@ def wall_with_door(ids, name, x0, z0, x1, z1, height, door_at, width=DOOR):
 
 def model_treadmill(ids):
     return [
-        part(ids, "Belt", "box", (0.8, 0.16, 1.9), DARK, (0, 0.08, 0)),
-        part(ids, "RailL", "box", (0.06, 1.0, 0.06), METAL, (-0.42, 0.6, 0.75)),
-        part(ids, "RailR", "box", (0.06, 1.0, 0.06), METAL, (0.42, 0.6, 0.75)),
+        part(ids, "Belt", "box", (0.8, 0.16, 1.9), DARK, (0, 0.08, 0), solid=True),
+        part(ids, "RailL", "box", (0.06, 1.0, 0.06), METAL, (-0.42, 0.6, 0.75), solid=True),
+        part(ids, "RailR", "box", (0.06, 1.0, 0.06), METAL, (0.42, 0.6, 0.75), solid=True),
         part(ids, "Console", "box", (0.9, 0.3, 0.12), "#E2574C", (0, 1.15, 0.8)),
     ]
 
@@ -161,8 +165,8 @@ def model_treadmill(ids):
 def model_barbell(ids, bar_name="Bar"):
     # The bar lies on the rack; the worker lifts it (the rack's bar hides, the person's shows).
     return [
-        part(ids, "RackL", "box", (0.1, 1.2, 0.1), METAL, (-0.8, 0.6, 0.45)),
-        part(ids, "RackR", "box", (0.1, 1.2, 0.1), METAL, (0.8, 0.6, 0.45)),
+        part(ids, "RackL", "box", (0.1, 1.2, 0.1), METAL, (-0.8, 0.6, 0.45), solid=True),
+        part(ids, "RackR", "box", (0.1, 1.2, 0.1), METAL, (0.8, 0.6, 0.45), solid=True),
         obj(ids(), bar_name, (0, 1.15, 0.45), [], [
             part(ids, "Rod", "cylinder", (0.05, 1.9, 0.05), METAL, rotation=(0, 0, 90)),
             part(ids, "DiscL", "cylinder", (0.45, 0.08, 0.45), DARK, (-0.7, 0, 0), rotation=(0, 0, 90)),
@@ -174,8 +178,8 @@ def model_barbell(ids, bar_name="Bar"):
 
 def model_bench(ids):
     return [
-        part(ids, "Pad", "box", (0.45, 0.12, 1.5), "#2F6DB5", (0, 0.5, 0)),
-        part(ids, "Legs", "box", (0.3, 0.44, 1.2), METAL, (0, 0.22, 0)),
+        part(ids, "Pad", "box", (0.45, 0.12, 1.5), "#2F6DB5", (0, 0.5, 0), solid=True),
+        part(ids, "Legs", "box", (0.3, 0.44, 1.2), METAL, (0, 0.22, 0), solid=True),
         part(ids, "DumbbellL", "capsule", (0.12, 0.4, 0.12), DARK, (-0.45, 0.12, 0.3), rotation=(90, 0, 0)),
         part(ids, "DumbbellR", "capsule", (0.12, 0.4, 0.12), DARK, (0.45, 0.12, 0.3), rotation=(90, 0, 0)),
     ]
@@ -192,10 +196,10 @@ def model_podium(ids):
 def model_spotlight(ids):
     # A truss with three lamps behind the podium; the worker stands at its control desk.
     return [
-        part(ids, "Desk", "box", (0.9, 0.9, 0.5), DARK, (0, 0.45, 0.55)),
+        part(ids, "Desk", "box", (0.9, 0.9, 0.5), DARK, (0, 0.45, 0.55), solid=True),
         part(ids, "Faders", "box", (0.7, 0.05, 0.3), "#F2B632", (0, 0.92, 0.55)),
-        part(ids, "PoleL", "cylinder", (0.1, 3.0, 0.1), METAL, (-2.6, 1.5, 0.9)),
-        part(ids, "PoleR", "cylinder", (0.1, 3.0, 0.1), METAL, (1.2, 1.5, 0.9)),
+        part(ids, "PoleL", "cylinder", (0.1, 3.0, 0.1), METAL, (-2.6, 1.5, 0.9), solid=True),
+        part(ids, "PoleR", "cylinder", (0.1, 3.0, 0.1), METAL, (1.2, 1.5, 0.9), solid=True),
         part(ids, "Truss", "box", (3.9, 0.15, 0.15), METAL, (-0.7, 3.0, 0.9)),
         part(ids, "LampA", "cylinder", (0.35, 0.45, 0.35), "#FFE27A", (-2.0, 2.7, 0.9), rotation=(30, 0, 0)),
         part(ids, "LampB", "cylinder", (0.35, 0.45, 0.35), "#FFE27A", (-0.7, 2.7, 0.9), rotation=(30, 0, 0)),
@@ -205,16 +209,16 @@ def model_spotlight(ids):
 
 def model_producer_desk(ids):
     return [
-        part(ids, "Desk", "box", (1.8, 0.75, 0.8), WOOD, (0, 0.375, 0.9)),
+        part(ids, "Desk", "box", (1.8, 0.75, 0.8), WOOD, (0, 0.375, 0.9), solid=True),
         part(ids, "Laptop", "box", (0.4, 0.03, 0.3), DARK, (0.3, 0.77, 0.85)),
-        part(ids, "Chair", "box", (0.55, 0.5, 0.55), "#5A4A7A", (0, 0.25, 1.7)),
+        part(ids, "Chair", "box", (0.55, 0.5, 0.55), "#5A4A7A", (0, 0.25, 1.7), solid=True),
         part(ids, "Rug", "cylinder", (3.2, 0.01, 3.2), "#D9A7C7", (0, 0.005, 0), shadow=False),
     ]
 
 
 def model_stove(ids):
     return [
-        part(ids, "Counter", "box", (1.6, 0.9, 0.65), WALL, (0, 0.45, 0.55)),
+        part(ids, "Counter", "box", (1.6, 0.9, 0.65), WALL, (0, 0.45, 0.55), solid=True),
         part(ids, "Top", "box", (1.64, 0.05, 0.7), "#6C6F74", (0, 0.92, 0.55)),
         part(ids, "HobA", "cylinder", (0.25, 0.02, 0.25), DARK, (-0.3, 0.95, 0.5), shadow=False),
         part(ids, "HobB", "cylinder", (0.25, 0.02, 0.25), DARK, (0.3, 0.95, 0.5), shadow=False),
@@ -224,7 +228,7 @@ def model_stove(ids):
 
 def model_fridge(ids):
     return [
-        part(ids, "Body", "box", (0.8, 1.9, 0.7), "#EAF4FA", (0, 0.95, 0.6)),
+        part(ids, "Body", "box", (0.8, 1.9, 0.7), "#EAF4FA", (0, 0.95, 0.6), solid=True),
         part(ids, "Handle", "box", (0.05, 0.5, 0.05), METAL, (0.3, 1.2, 0.23)),
     ]
 
@@ -232,27 +236,27 @@ def model_fridge(ids):
 def model_kitchen_table(ids):
     # The worker sits on the near chair, facing the table.
     return [
-        part(ids, "Top", "box", (1.2, 0.06, 0.9), WOOD, (0, 0.75, 0.75)),
+        part(ids, "Top", "box", (1.2, 0.06, 0.9), WOOD, (0, 0.75, 0.75), solid=True),
         part(ids, "Leg", "cylinder", (0.12, 0.72, 0.12), WOOD, (0, 0.36, 0.75)),
-        part(ids, "ChairNear", "box", (0.45, 0.45, 0.45), "#E98A3D", (0, 0.22, 0.0)),
-        part(ids, "ChairFar", "box", (0.45, 0.45, 0.45), "#E98A3D", (0, 0.22, 1.5)),
+        part(ids, "ChairNear", "box", (0.45, 0.45, 0.45), "#E98A3D", (0, 0.22, 0.0), solid=True),
+        part(ids, "ChairFar", "box", (0.45, 0.45, 0.45), "#E98A3D", (0, 0.22, 1.5), solid=True),
         part(ids, "Plate", "cylinder", (0.28, 0.02, 0.28), "#FFFFFF", (0, 0.79, 0.45), shadow=False),
     ]
 
 
 def model_bed(ids):
     return [
-        part(ids, "Frame", "box", (1.1, 0.35, 2.1), WOOD, (0, 0.175, 0)),
+        part(ids, "Frame", "box", (1.1, 0.35, 2.1), WOOD, (0, 0.175, 0), solid=True),
         part(ids, "Mattress", "box", (1.0, 0.18, 2.0), "#FFFFFF", (0, 0.44, 0)),
         part(ids, "Blanket", "box", (1.04, 0.06, 1.3), "#8C6BD1", (0, 0.55, -0.3)),
         part(ids, "Pillow", "box", (0.7, 0.14, 0.35), "#FCE7F3", (0, 0.6, 0.75)),
-        part(ids, "Headboard", "box", (1.1, 0.9, 0.08), WOOD, (0, 0.45, 1.05)),
+        part(ids, "Headboard", "box", (1.1, 0.9, 0.08), WOOD, (0, 0.45, 1.05), solid=True),
     ]
 
 
 def model_wardrobe(ids):
     return [
-        part(ids, "Body", "box", (1.6, 2.0, 0.6), "#A7876B", (0, 1.0, 0.6)),
+        part(ids, "Body", "box", (1.6, 2.0, 0.6), "#A7876B", (0, 1.0, 0.6), solid=True),
         part(ids, "DoorLine", "box", (0.03, 1.8, 0.02), DARK, (0, 1.0, 0.29)),
         part(ids, "Mirror", "box", (0.5, 1.3, 0.02), "#CFE8F3", (-0.45, 1.1, 0.29)),
     ]
@@ -269,7 +273,7 @@ def model_dance_carpet(ids):
 
 def model_mirror(ids):
     return [
-        part(ids, "Glass", "box", (2.4, 2.0, 0.06), "#CFE8F3", (0, 1.1, 0.8)),
+        part(ids, "Glass", "box", (2.4, 2.0, 0.06), "#CFE8F3", (0, 1.1, 0.8), solid=True),
         part(ids, "Frame", "box", (2.5, 0.1, 0.1), WOOD, (0, 2.15, 0.8)),
         part(ids, "Barre", "cylinder", (0.06, 2.3, 0.06), WOOD, (0, 1.0, 0.55), rotation=(0, 0, 90)),
     ]
@@ -277,16 +281,16 @@ def model_mirror(ids):
 
 def model_interview_table(ids):
     return [
-        part(ids, "Desk", "box", (1.6, 0.75, 0.8), "#4F6D8F", (0, 0.375, 0.8)),
-        part(ids, "Chair", "box", (0.5, 0.45, 0.5), DARK, (0, 0.22, 0.0)),
+        part(ids, "Desk", "box", (1.6, 0.75, 0.8), "#4F6D8F", (0, 0.375, 0.8), solid=True),
+        part(ids, "Chair", "box", (0.5, 0.45, 0.5), DARK, (0, 0.22, 0.0), solid=True),
         part(ids, "Mug", "cylinder", (0.1, 0.12, 0.1), "#E2574C", (0.4, 0.81, 0.7)),
-        part(ids, "InterviewerChair", "box", (0.5, 0.45, 0.5), DARK, (0, 0.22, 1.6)),
+        part(ids, "InterviewerChair", "box", (0.5, 0.45, 0.5), DARK, (0, 0.22, 1.6), solid=True),
     ]
 
 
 def model_microphone(ids):
     return [
-        part(ids, "Stand", "cylinder", (0.05, 1.5, 0.05), METAL, (0, 0.75, 0.45)),
+        part(ids, "Stand", "cylinder", (0.05, 1.5, 0.05), METAL, (0, 0.75, 0.45), solid=True),
         part(ids, "Base", "cylinder", (0.4, 0.04, 0.4), DARK, (0, 0.02, 0.45)),
         part(ids, "Mic", "capsule", (0.12, 0.25, 0.12), DARK, (0, 1.55, 0.4)),
         part(ids, "OnAir", "box", (0.8, 0.3, 0.05), "#E2574C", (0, 2.1, 0.9)),
@@ -307,12 +311,16 @@ def figure(ids, name, at, color, rotation=None, extra=None):
 def equipment(oid, name, eid, at, room_path, ids, model, rotation=None, kind="Equipment", purchased=False,
               animation="", extra=None, children=None, pose=None):
     """`pose`: (position, rotation) in the piece's axes where the worker is held while working, when that is
-    not where it stands (on a belt, on a mattress)."""
+    not where it stands (on a belt, on a mattress). Where the piece's solid parts take the spot it works at,
+    the worker walks up to ENTER's spot beside them and is moved onto the piece from there."""
     children = list(children or [])
     extra = dict(extra or {})
     if pose:
         children.append(obj(oid + 20, "Pose", pose[0], rotation=pose[1]))  # beside the piece's own id
         extra["PivotAnimation"] = room_path + "/Equipment/" + name + "/Pose"
+    if model in ENTER:
+        children.append(obj(oid + 30, "Enter", (ENTER[model][0], 0, ENTER[model][1])))
+        extra["PivotEnter"] = room_path + "/Equipment/" + name + "/Enter"
     comp = {"type": kind, "Id": eid, "Icon": "Icons/" + eid, "CanUsed": kind == "Equipment" or
             kind == "InterviewEntity", "AnimationName": animation, "SelfRoomController": room_path}
     if purchased:
@@ -358,6 +366,11 @@ def room(name, type_room, xr, zr):
     return obj(base, name, (cx, 0, cz), [room_comp], children)
 
 
+# Where the producer's listeners stand, in the desk's axes: in front of it and to the west, off the doorways
+# into the gym and the interview room just east and south of it.
+LISTENERS = ((-1.2, 0, -0.6), (-0.5, 0, -0.4), (-1.7, 0, 0.3), (-1.6, 0, 1.2))
+
+
 def casting_gear(path, ids, local):
     return [
         equipment(110, "Podium", "podium", local(-8.2, 9.0), path, ids, model_podium, kind="PodiumEntity",
@@ -372,7 +385,7 @@ def casting_gear(path, ids, local):
                                               for i in range(1, 5)]},
                   children=[figure(ids, "Figure", (0, 0, 1.7), "#2B2B3A", rotation=(0, 180, 0))] + [
                       obj(ids(), "Listen" + str(i + 1), p) for i, p in
-                      enumerate(((-0.9, 0, -0.6), (0.0, 0, -0.9), (0.9, 0, -0.6), (-1.5, 0, 0.3)))]),
+                      enumerate(LISTENERS)]),
     ]
 
 
@@ -451,6 +464,12 @@ def bedroom_gear(path, ids, local):
 ON_BELT = ((0, 0.16, 0), None)
 IN_BED = ((0, -0.2, 0.1), (0, 180, 0))
 
+# Where a worker walks up to a piece whose solid parts cover its working spot, (x, z) in the piece's axes:
+# far enough from the solids that the walkable floor reaches it.
+ENTER = {model_treadmill: (0, -1.4), model_bench: (-0.65, 0), model_spotlight: (0, -0.15),
+         model_stove: (0, -0.2), model_fridge: (0, -0.2), model_kitchen_table: (0, -0.6), model_bed: (0, 1.45),
+         model_wardrobe: (0, -0.15), model_interview_table: (0, -0.65)}
+
 ROOM_EQUIPMENT = {"Casting": casting_gear, "Gym": gym_gear, "Interview": interview_gear,
                   "DanceRoom": dance_gear, "Kitchen": kitchen_gear, "Bedroom": bedroom_gear}
 
@@ -477,6 +496,32 @@ def tree(ids, name, at):
     ])
 
 
+# The walls with a doorway: name, from (x, z), to (x, z), height, the doorway's centre along the wall, its
+# width. The west wall is on the street, with the entrance into the casting room; the middle ones have one
+# doorway per row; those between the rows are low (they face the camera) with one doorway per room.
+DOORWAYS = [
+    ("West", WEST, SOUTH, WEST, NORTH, WALL_SIDE, 6.0, 2.2),
+    ("MidNorth", MID, ROW_N, MID, NORTH, WALL_SIDE, 7.3, DOOR),  # between the treadmills, north of the desk
+    ("MidMiddle", MID, ROW_S, MID, ROW_N, WALL_SIDE, -1.5, DOOR),
+    ("MidSouth", MID, SOUTH, MID, ROW_S, WALL_SIDE, -5.4, DOOR),
+    ("RowNorthW", WEST, ROW_N, MID, ROW_N, WALL_LOW, -5.0, DOOR),
+    ("RowNorthE", MID, ROW_N, EAST, ROW_N, WALL_LOW, -1.2, DOOR),
+    ("RowSouthW", WEST, ROW_S, MID, ROW_S, WALL_LOW, -5.0, DOOR),
+    ("RowSouthE", MID, ROW_S, EAST, ROW_S, WALL_LOW, -1.2, DOOR),
+]
+
+
+def doorway_gaps():
+    """Each doorway as the segment ((x, z), (x, z)) of its opening."""
+    gaps = []
+    for _, x0, z0, x1, z1, _, door_at, width in DOORWAYS:
+        if z0 == z1:
+            gaps.append(((door_at - width / 2, z0), (door_at + width / 2, z0)))
+        else:
+            gaps.append(((x0, door_at - width / 2), (x0, door_at + width / 2)))
+    return gaps
+
+
 def building():
     ids = Ids(1000, 1199)
     walls = [
@@ -484,16 +529,8 @@ def building():
         wall(ids, "East", EAST, SOUTH, EAST, NORTH, WALL_SIDE),
         wall(ids, "South", WEST, SOUTH, EAST, SOUTH, WALL_LOW),
     ]
-    # West wall on the street, with the entrance into the casting room.
-    walls += wall_with_door(ids, "West", WEST, SOUTH, WEST, NORTH, WALL_SIDE, door_at=6.0, width=2.2)
-    # Between the columns, one doorway per row.
-    walls += wall_with_door(ids, "MidNorth", MID, ROW_N, MID, NORTH, WALL_SIDE, door_at=5.2)
-    walls += wall_with_door(ids, "MidMiddle", MID, ROW_S, MID, ROW_N, WALL_SIDE, door_at=-1.5)
-    walls += wall_with_door(ids, "MidSouth", MID, SOUTH, MID, ROW_S, WALL_SIDE, door_at=-5.4)
-    # Between the rows: low, they face the camera; one doorway per room.
-    for zrow, tag in ((ROW_N, "RowNorth"), (ROW_S, "RowSouth")):
-        walls += wall_with_door(ids, tag + "W", WEST, zrow, MID, zrow, WALL_LOW, door_at=-5.0)
-        walls += wall_with_door(ids, tag + "E", MID, zrow, EAST, zrow, WALL_LOW, door_at=-1.2)
+    for name, x0, z0, x1, z1, height, door_at, width in DOORWAYS:
+        walls += wall_with_door(ids, name, x0, z0, x1, z1, height, door_at=door_at, width=width)
     trim = [part(ids, "Trim", "box", (EAST - WEST + 0.4, 0.12, 0.3), WALL_TRIM, (-4.0, WALL_HIGH + 0.06, NORTH))]
     floor = obj(ids(), "Floor", (-4.0, 0, 0), [{"type": "NavFloor", "size": [EAST - WEST, 0, NORTH - SOUTH]},
                                               shape("box", (EAST - WEST, 0.02, NORTH - SOUTH), "#EFE6DA", shadow=False)])
@@ -540,19 +577,62 @@ def line():
                places)
 
 
-# Where people loaf, by room; every list has points, since any of them may be drawn.
+# Where people loaf, by room; every list has points, since any of them may be drawn. A loafer goes anywhere
+# within LOAF_RADIUS of a point, so each point's disc stays inside its room, off the walls, and clear of every
+# doorway (people standing about in one block everyone passing). "Inside" holds where the team comes back
+# after a restart, spread over the rooms bought first.
 WAIT_POINTS = {
-    "Inside": [(-5.0, 2.8), (-3.0, -2.8), (-5.0, -3.0), (-2.0, 3.0)],
-    "Casting": [(-6.2, 7.6), (-10.0, 9.8), (-4.8, 4.4)],
-    "Interview": [(-9.5, 2.7), (-5.0, 2.9), (-10.2, -3.0)],
-    "Kitchen": [(-10.2, -4.6), (-5.0, -4.5), (-7.4, -8.4)],
-    "Gym": [(-3.2, 4.3), (0.6, 4.2), (2.3, 6.8)],
-    "DanceRoom": [(-3.2, 2.7), (2.3, 2.5), (2.3, -2.9)],
-    "Bedroom": [(-3.1, -4.4), (1.0, -4.4), (0.4, -6.9)],
+    "Inside": [(-7.0, 8.0), (-0.4, 7.6), (0.3, 6.6), (-7.6, -1.2), (-0.4, 0.4), (0.4, -0.6)],
+    "Casting": [(-6.8, 8.3), (-7.2, 7.4), (-7.5, 8.6)],
+    "Interview": [(-7.6, -1.3), (-8.4, 1.2), (-7.0, 1.0)],
+    "Kitchen": [(-7.4, -8.0), (-8.4, -8.3), (-6.6, -8.2)],
+    "Gym": [(-0.6, 7.2), (0.4, 7.0), (-1.0, 6.6)],
+    "DanceRoom": [(0.4, 0.9), (-1.2, 0.9), (-0.4, -1.0)],
+    "Bedroom": [(-0.6, -7.2), (0.4, -6.8), (-1.2, -7.4)],
 }
+LOAF_RADIUS = 2.0      # the game's loafing disc around a waiting point
+WALL_CLEAR = 0.4       # metres from a wall's centre line: half the wall and a person's radius
+DOORWAY_CLEAR = 0.7    # metres between a loafing disc and a doorway's opening
+
+
+def room_of(x, z):
+    for name, _, (x0, x1), (z0, z1) in ROOMS:
+        if x0 <= x <= x1 and z0 <= z <= z1:
+            return name, (x0, x1), (z0, z1)
+    return None, None, None
+
+
+def segment_distance(p, a, b):
+    ax, az, bx, bz = a[0], a[1], b[0], b[1]
+    dx, dz = bx - ax, bz - az
+    t = max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - az) * dz) / (dx * dx + dz * dz)))
+    return ((p[0] - ax - t * dx) ** 2 + (p[1] - az - t * dz) ** 2) ** 0.5
+
+
+def waiting_point_faults():
+    """Every waiting point whose loafing disc leaves its room, meets a wall or comes near a doorway."""
+    faults = []
+    for key, points in WAIT_POINTS.items():
+        for i, (x, z) in enumerate(points):
+            where = f"waiting point {key}{i + 1} at ({x}, {z})"
+            name, xr, zr = room_of(x, z)
+            if name is None or (key != "Inside" and name != key):
+                faults.append(f"{where}: not inside the {key} room")
+                continue
+            reach = LOAF_RADIUS + WALL_CLEAR
+            if x - reach < xr[0] or x + reach > xr[1] or z - reach < zr[0] or z + reach > zr[1]:
+                faults.append(f"{where}: its loafing disc of {LOAF_RADIUS} m reaches the walls of the {name} room")
+            for a, b in doorway_gaps():
+                if segment_distance((x, z), a, b) < LOAF_RADIUS + DOORWAY_CLEAR:
+                    faults.append(f"{where}: its loafing disc comes within {DOORWAY_CLEAR} m of the doorway at "
+                                  f"({(a[0] + b[0]) / 2}, {(a[1] + b[1]) / 2})")
+    return faults
 
 
 def location():
+    faults = waiting_point_faults()
+    if faults:
+        raise SystemExit("studio_world: " + "\n  ".join(faults))
     ids = Ids(1400, 1599)
     groups, fields = [], {}
     names = {"Inside": "AllLoafInsidePoint", "Interview": "AllWaitInterviewPoints",
