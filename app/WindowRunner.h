@@ -12,9 +12,6 @@ namespace app {
 // letter-boxed picture, bottom-left origin, in pixels. `pixelScale`: drawable pixels per window unit.
 glm::vec2 WindowToScreen(glm::vec2 window, float pixelScale, render::Viewport picture, int drawableHeight);
 
-// Whether this run should open a window: asked for by --windowed or --screenshot, or a display is there.
-bool WantsWindow(const Options& options);
-
 // Plays the game in an SDL window with an OpenGL 3.3 core picture, letter-boxed to 9:16 and resizable
 // (F11: full screen). Losing focus or being minimised pauses (the game saves), coming back resumes,
 // closing quits. Gives the process exit code.

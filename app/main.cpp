@@ -7,7 +7,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
-#include "app/WindowRunner.h"
+#include "app/WindowLibrary.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -28,6 +28,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());
         return session.ErrorExitCode();
     }
-    if (app::WantsWindow(options)) return app::RunWindowed(session, options, started);
+    if (app::WantsWindow(options)) return app::RunWindowedFromLibrary(session, options, started);
     return app::RunHeadless(session, options);
 }
