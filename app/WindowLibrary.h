@@ -16,4 +16,8 @@ std::string WindowLibraryPath();
 // cannot be opened the run stops as a start that failed, saying why.
 int RunWindowedFromLibrary(GameSession& session, const Options& options, std::chrono::steady_clock::time_point started);
 
+// The window library's message box for a start that failed (nothing when the library cannot be opened:
+// the message is on the standard error already).
+void ShowStartMessageFromLibrary(const Options& options, const std::string& message);
+
 } // namespace app

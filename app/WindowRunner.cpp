@@ -396,6 +396,12 @@ glm::vec2 WindowToScreen(glm::vec2 window, float pixelScale, render::Viewport pi
     return {x, static_cast<float>(picture.height) - fromTop};
 }
 
+void ShowStartMessage(const Options& options, const std::string& message) {
+    if (options.frames) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Talent Studio", message.c_str(), nullptr);
+    SDL_Quit();
+}
+
 int RunWindowed(GameSession& session, const Options& options, std::chrono::steady_clock::time_point started) {
     Window window(session, options);
     window.started = started;
@@ -414,4 +420,8 @@ int RunWindowed(GameSession& session, const Options& options, std::chrono::stead
 extern "C" int TalentStudioRunWindowed(app::GameSession* session, const app::Options* options,
                                        const std::chrono::steady_clock::time_point* started) {
     return app::RunWindowed(*session, *options, *started);
+}
+
+extern "C" void TalentStudioShowStartMessage(const app::Options* options, const std::string* message) {
+    app::ShowStartMessage(*options, *message);
 }
