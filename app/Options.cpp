@@ -48,7 +48,10 @@ Options ParseOptions(int argc, char** argv) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> std::string_view {
             if (i + 1 >= argc) throw std::runtime_error(std::string(arg) + " needs a value");
-            return argv[++i];
+            // An empty path would quietly mean the default: the player's own save, log or events file.
+            const std::string_view v = argv[++i];
+            if (v.empty()) throw std::runtime_error(std::string(arg) + ": the value is empty");
+            return v;
         };
         if (arg == "--headless") {
             o.headless = true;

@@ -391,6 +391,12 @@ bool WantsWindow(const Options& options) {
     return (x && *x) || (wayland && *wayland);
 }
 
+void ShowStartMessage(const Options& options, const std::string& message) {
+    if (options.frames) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Talent Studio", message.c_str(), nullptr);
+    SDL_Quit();
+}
+
 int RunWindowed(GameSession& session, const Options& options, std::chrono::steady_clock::time_point started) {
     Window window(session, options);
     window.started = started;

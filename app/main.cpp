@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     app::GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());
+        if (session.ErrorExitCode() == 4 && app::WantsWindow(options)) app::ShowStartMessage(options, session.Error());
         return session.ErrorExitCode();
     }
     if (app::WantsWindow(options)) return app::RunWindowed(session, options, started);
