@@ -42,22 +42,9 @@ double ProcessCpuMs() {
             static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
 }
 
-const char* LanguageCode() {
-    using L = game::LocalizationController::LocalLanguage;
+std::string LanguageCode() {
     auto* loc = game::LocalizationController::Instance;
-    if (!loc) return "en";
-    switch (loc->CurrentLanguage()) {
-    case L::EN: return "en";
-    case L::RU: return "ru";
-    case L::ES: return "es";
-    case L::PT: return "pt";
-    case L::CH: return "zh";
-    case L::JP: return "ja";
-    case L::KO: return "ko";
-    case L::DE: return "de";
-    case L::FR: return "fr";
-    }
-    return "en";
+    return std::string(loc ? game::LocalizationController::CodeOf(loc->CurrentLanguage()) : "en");
 }
 
 std::optional<engine::KeyCode> GameKey(SDL_Keycode key) {
