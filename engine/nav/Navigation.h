@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+struct rcConfig;
+class rcContext;
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
@@ -67,6 +69,15 @@ private:
     void RequestMove(NavMeshAgent& agent);
     float RemainingDistance(const NavMeshAgent& agent) const;
     float WalkedDistanceLeft(const NavMeshAgent& agent) const;
+
+    // The build, step by step.
+    struct FloorGeometry;
+    struct RecastMesh;
+    void GatherFloors(const Scene& scene, FloorGeometry& out);
+    static rcConfig Configure(const float* floorMin, const float* floorMax);
+    static const char* Rasterise(rcContext& ctx, const rcConfig& cfg, const Scene& scene, const FloorGeometry& floors,
+                                 const Log& log, RecastMesh& out);
+    const char* CreateDetour(const rcConfig& cfg, RecastMesh& recast);
 
     void Reset();
     std::unique_ptr<dtCrowd, FreeCrowd> MakeCrowd(int capacity);
