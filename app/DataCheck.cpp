@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "app/WaitingPointCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/json/RecordReader.h"
@@ -202,6 +203,7 @@ private:
             if (whole) {
                 CheckDayPlans(host.scene);
                 CheckPeoplePlaces(host.scene);
+                for (auto& fault : WaitingPointFaults(host.scene, sceneFile_)) Add(std::move(fault));
             }
             CheckTranslationKeys(host.scene);
             // Last, the game's own start: whatever stops it must be reported, in its words if nothing above

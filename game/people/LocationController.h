@@ -15,6 +15,11 @@ namespace game {
 class LocationController : public engine::Component {
 public:
     static inline LocationController* Instance = nullptr;
+    // A loafer strays this far from its waiting point; that disc keeps these distances from the room's walls
+    // (their middle) and from its doorways.
+    static constexpr float LoafRadius = 2.f;
+    static constexpr float LoafWallClearance = 0.4f;
+    static constexpr float LoafDoorwayClearance = 0.7f;
 
     // Designer values.
     engine::GameObject* ExitPlace = nullptr;

@@ -136,6 +136,26 @@ TEST_F(DataCheck, BrokenTableRowsAreEachNamedByRowAndKey) {
                                ": expected an object"));
 }
 
+// Loafers roam two metres round a waiting point: a point near a doorway or a wall is refused.
+TEST_F(DataCheck, AWaitingPointWhoseLoafingDiscMeetsADoorwayOrAWallIsNamed) {
+    ASSERT_EQ(Check(), 0) << "the shipped points are sound:\n" << err;
+    Json scene = Load("Scenes/Studio.json");
+    const std::pair<const char*, Json> moved[] = {{"Gym1", Json::array({-3.2, 0, 4.3})},     // by the door to the dance room
+                                                  {"Kitchen1", Json::array({-10.2, 0, -8.0})}};  // against the west wall
+    for (const auto& [name, at] : moved)
+        ASSERT_TRUE(EachObject(scene["objects"], [&](Json& o) {
+            if (o.value("name", "") != name) return false;
+            o["position"] = at;
+            return true;
+        })) << name;
+    Save("Scenes/Studio.json", scene);
+    EXPECT_EQ(Check(), 3);
+    EXPECT_TRUE(Says(err, "field \"AllWaitGymPoints\": waiting point \"Points/Gym/Gym1\" at (-3.2, 4.3): its loafing "
+                          "disc comes near the doorway"));
+    EXPECT_TRUE(Says(err, "field \"AllWaitKithcenPoints\": waiting point \"Points/Kitchen/Kitchen1\" at (-10.2, -8): its "
+                          "loafing disc reaches the walls of its room"));
+}
+
 TEST_F(DataCheck, SceneFaultsNameTheObjectAndTheField) {
     // A small studio with one fault of each kind the scene can hold.
     std::ofstream(dir / "data" / "Scenes" / "Probe.json") << R"({"objects": [
