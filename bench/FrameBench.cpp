@@ -1,11 +1,13 @@
 // One whole frame of the game: people walking on the navmesh, loafing between waiting points and
 // working at equipment, with every component's step, routine and the crowd.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/storage/PreferenceStore.h"
@@ -74,13 +76,30 @@ struct Studio {
         game::RegisterComponents(registry);
         engine::LoadScene(host->scene, registry, "bench", StudioText(people));
         host->Awake();
-        for (auto* h : host->scene.FindComponents<game::Human>()) h->PassedCasting = true;  // members, not guests
-        for (int i = 0; i < 120; ++i) host->Frame(kStep);  // equipment bound, people on their way
         humans = host->scene.FindComponents<game::Human>();
+        for (auto* h : humans) {
+            h->PassedCasting = true;  // members, not guests
+            start.push_back(h->gameObject()->Position());
+        }
+        walked.assign(humans.size(), false);
+        for (int i = 0; i < 120; ++i) host->Frame(kStep);  // equipment bound, people on their way
         machines = host->scene.FindComponents<game::Equipment>();
         Assign();
-        for (int i = 0; i < 600; ++i) host->Frame(kStep);  // into steady walking and working
+        for (int i = 0; i < 600; ++i) {  // into steady walking and working
+            host->Frame(kStep);
+            if (i % 60 == 0) NoteWalkers();
+        }
     }
+    // Who has got at least a metre from where it started: someone the crowd never took stays put.
+    void NoteWalkers() {
+        for (std::size_t i = 0; i < humans.size(); ++i) {
+            const glm::vec3 d = humans[i]->gameObject()->Position() - start[i];
+            walked[i] = walked[i] || d.x * d.x + d.z * d.z >= 1.f;
+        }
+    }
+    int Walked() const { return static_cast<int>(std::count(walked.begin(), walked.end(), true)); }
+    std::vector<glm::vec3> start;
+    std::vector<bool> walked;
     // Every other person is sent to a machine, as the day schedule would; the others loaf.
     void Assign() {
         for (std::size_t i = 0; i < humans.size() && i / 2 < machines.size(); i += 2)
@@ -103,6 +122,7 @@ void BM_FrameStep(benchmark::State& state) {
         if (++frame % 60 == 0) {
             state.PauseTiming();
             studio.Assign();
+            studio.NoteWalkers();
             state.ResumeTiming();
         }
     }
@@ -110,6 +130,8 @@ void BM_FrameStep(benchmark::State& state) {
     int working = 0;
     for (auto* e : studio.host->scene.FindComponents<game::Equipment>()) working += e->CurrentSpeaker ? 1 : 0;
     state.counters["at_machines"] = working;  // a frame of idle people would measure nothing
+    studio.NoteWalkers();
+    state.counters["walked"] = studio.Walked();  // everyone, or the size measures people standing frozen
 }
 BENCHMARK(BM_FrameStep)->Arg(12)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
