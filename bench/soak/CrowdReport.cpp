@@ -25,6 +25,7 @@ constexpr double kStallSeconds = 10;
 constexpr float kStallMoves = 0.5f;      // metres: less than this over a stall
 constexpr float kStallFromGoal = 1.f;    // metres of path still to walk
 constexpr double kStrandedSeconds = 5;
+constexpr std::size_t kStallPlacesShown = 20;
 constexpr float kInsideMargin = 0.05f;   // a shoulder brushing a table is not standing in it
 // Parts of a piece that a person would walk into: reaching above the knee and starting below the chest.
 // Carpets, mats, rugs and stages are walked on; lamps and rods hang over heads.
@@ -137,7 +138,10 @@ void CrowdReport::SampleMember(game::Human& human, Person& person, double now, d
         person.anchorTime = wantsToMove ? now : -1;
         return;
     }
-    if (now - person.anchorTime >= kStallSeconds) person.stalled = true;
+    if (now - person.anchorTime >= kStallSeconds) {
+        person.stalled = true;
+        person.goal = agent->Destination();
+    }
 }
 
 void CrowdReport::EndStall(Person& person, double now) {
@@ -145,6 +149,10 @@ void CrowdReport::EndStall(Person& person, double now) {
     person.stalled = false;
     const double length = now - person.anchorTime;
     ++stalls_;
+    if (stallPlaces_.size() < kStallPlacesShown)
+        stallPlaces_.push_back({std::round(person.anchor.x * 10) / 10, std::round(person.anchor.z * 10) / 10,
+                                std::round(person.goal.x * 10) / 10, std::round(person.goal.z * 10) / 10,
+                                std::round(length)});
     stallMemberSeconds_ += length;
     longestStall_ = std::max(longestStall_, length);
 }
@@ -182,12 +190,14 @@ nlohmann::ordered_json CrowdReport::Result() const {
             {"stalls", stalls},
             {"stall_member_seconds", std::round(stallSeconds * 10) / 10},
             {"longest_stall_s", std::round(longest * 10) / 10},
+            {"stall_places", stallPlaces_},
             {"outside_trips", outsideTrips_},
             {"orphaned_reservations", orphaned_},
             {"furniture_intrusions", intrusions_},
             {"stranded_people", stranded_},
             {"people", people_.size()},
-            {"people_walked", std::count_if(people_.begin(), people_.end(), [](const auto& p) { return p.second.walked; })}};
+            {"people_walked",
+             std::count_if(people_.begin(), people_.end(), [](const auto& p) { return p.second.walked; })}};
 }
 
 bool CrowdReport::Clean() const {

@@ -48,6 +48,7 @@ private:
         double unplacedSince = -1;
         bool stranded = false;
         glm::vec3 start{0.f};
+        glm::vec3 goal{0.f};
         bool started = false, walked = false;
     };
     void SampleMember(game::Human& human, Person& person, double now, double dt);
@@ -64,6 +65,7 @@ private:
 
     double memberSeconds_ = 0;
     int stalls_ = 0;
+    std::vector<std::vector<double>> stallPlaces_;  // the first few: where, where to, how long
     double stallMemberSeconds_ = 0, longestStall_ = 0;
     int outsideTrips_ = 0;
     int orphaned_ = 0;
