@@ -366,9 +366,9 @@ def room(name, type_room, xr, zr):
     return obj(base, name, (cx, 0, cz), [room_comp], children)
 
 
-# Where the producer's listeners stand, in the desk's axes: in front of it and to the west, off the doorways
-# into the gym and the interview room just east and south of it.
-LISTENERS = ((-1.2, 0, -0.6), (-0.5, 0, -0.4), (-1.7, 0, 0.3), (-1.6, 0, 1.2))
+# Where the producer's listeners stand, in the desk's axes: in front of it and to the west, off the way
+# between the doorways into the interview room and the gym, which runs east of the desk.
+LISTENERS = ((-0.9, 0, -0.7), (-0.2, 0, -0.85), (-1.2, 0, 0.1), (0.1, 0, -0.3))
 
 
 def casting_gear(path, ids, local):
@@ -377,7 +377,7 @@ def casting_gear(path, ids, local):
                   purchased=True, extra={"CanUsed": False, "ParentRoom": path}),
         equipment(111, "Spotlight", "spotlight", local(-5.6, 9.6), path, ids, model_spotlight,
                   animation="An_Work_Desk", rotation=(0, 0, 0)),
-        equipment(112, "Producer", "producer", local(-5.4, 5.6), path, ids, model_producer_desk, kind="Producer",
+        equipment(112, "Producer", "producer", local(-6.3, 5.6), path, ids, model_producer_desk, kind="Producer",
                   purchased=True, extra={
                       "CanUsed": False, "NoAddedToList": True, "PlaceTimerMax": 30,
                       "ProducerAnimator": path + "/Equipment/Producer/Figure",
@@ -583,7 +583,7 @@ def line():
 # after a restart, spread over the rooms bought first.
 WAIT_POINTS = {
     "Inside": [(-7.0, 8.0), (-0.4, 7.6), (0.3, 6.6), (-7.6, -1.2), (-0.4, 0.4), (0.4, -0.6)],
-    "Casting": [(-6.8, 8.3), (-7.2, 7.4), (-7.5, 8.6)],
+    "Casting": [(-6.8, 8.3), (-7.2, 7.4), (-7.5, 8.5)],
     "Interview": [(-7.6, -1.3), (-8.4, 1.2), (-7.0, 1.0)],
     "Kitchen": [(-7.4, -8.0), (-8.4, -8.3), (-6.6, -8.2)],
     "Gym": [(-0.6, 7.2), (0.4, 7.0), (-1.0, 6.6)],
@@ -767,7 +767,7 @@ def camera():
 def camera_points():
     return obj(8, "CameraPoints", None, None, [
         view_point("Start", *START_VIEW, 1810),
-        view_point("Producer", -5.4, 5.6, 1811),
+        view_point("Producer", -6.3, 5.6, 1811),
         view_point("Gym", -0.6, 7.2, 1812),
     ])
 
