@@ -119,8 +119,10 @@ engine::GameObject* HumanSpawner::Create(const std::vector<engine::GameObject*>&
     if (insideOrder_.size() != points.size()) {
         insideOrder_.resize(points.size());
         for (std::size_t i = 0; i < points.size(); ++i) insideOrder_[i] = i;
-        for (std::size_t i = points.size(); i > 1; --i)
-            std::swap(insideOrder_[i - 1], insideOrder_[static_cast<std::size_t>(random().Range(0, static_cast<int>(i)))]);
+        for (std::size_t i = points.size(); i > 1; --i) {
+            const auto j = static_cast<std::size_t>(random().Range(0, static_cast<int>(i)));
+            std::swap(insideOrder_[i - 1], insideOrder_[j]);
+        }
     }
     const auto n = static_cast<int>(points.size());
     glm::vec3 at = points[insideOrder_[static_cast<std::size_t>(_spread % n)]]->Position();

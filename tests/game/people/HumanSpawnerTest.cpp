@@ -149,7 +149,8 @@ TEST_F(Spawning, TheTeamSurvivesARestartAndComesBackInsideAsLoafingMembers) {
         const glm::vec3 p = h->gameObject()->Position();
         if (At(h, {{5, 0, 5}, {5, 0, -5}}))
             pointsTaken.insert(p.z);
-        else if (std::abs(glm::distance(p, {5, 0, 5}) - 0.8f) < 1e-3f || std::abs(glm::distance(p, {5, 0, -5}) - 0.8f) < 1e-3f)
+        else if (std::abs(glm::distance(p, {5, 0, 5}) - 0.8f) < 1e-3f ||
+                 std::abs(glm::distance(p, {5, 0, -5}) - 0.8f) < 1e-3f)
             ++beside;
     }
     EXPECT_EQ(pointsTaken.size(), 2u);
