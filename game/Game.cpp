@@ -248,8 +248,17 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
             }
         day["groups"] = groups;
     }
-    if (auto* concert = scene.FindComponent<ConcertController>()) day["concert"] = concert->ProgressForReadyLabelText;
+    nlohmann::ordered_json concertState = nullptr;
+    if (auto* concert = scene.FindComponent<ConcertController>()) {
+        day["concert"] = concert->ProgressForReadyLabelText;
+        concertState = {{"readiness", concert->Readiness},
+                        {"target", concert->AudienceTarget()},
+                        {"fame", concert->Fame},
+                        {"held", concert->ConcertsHeld},
+                        {"showing", concert->Showing}};
+    }
     state["day"] = day;
+    state["concert"] = concertState;
     nlohmann::ordered_json producer = nullptr;
     if (const auto* p = scene.FindComponent<Producer>()) {
         auto listeners = nlohmann::ordered_json::array();
