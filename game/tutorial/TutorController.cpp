@@ -84,6 +84,9 @@ void TutorController::Start() {
     Instance = this;
     requests_.self = this;
     TutorRequests::Current = &requests_;
+    language_.Follow([this] {
+        if (shownDialog_ > 0) ShowDialog(shownDialog_);
+    });
     LoadPrefs();
     if (TutorComplete) {
         Show(MainTutorPanel, false);
@@ -338,6 +341,7 @@ engine::Routine TutorController::TutorLogicUpdateVer2() {
 }
 
 void TutorController::ShowDialog(int _number) {
+    shownDialog_ = _number;
     TutorMainLabel.Set(Translate(kDialogKeyPrefix + std::to_string(_number)));
 }
 
