@@ -191,7 +191,6 @@ private:
             Add(sceneFile_ + ": missing (looked for " + path.string() + ")");
             return;
         }
-        game::ResetStatics();
         engine::ComponentRegistry registry;
         game::RegisterComponents(registry);
         auto prefs = engine::PreferenceStore::InMemory();
@@ -213,7 +212,6 @@ private:
             }
             CheckTranslationKeys(host.scene);
         }
-        game::ResetStatics();
     }
 
     void CheckEquipment(const engine::Scene& _scene, bool _whole) {

@@ -44,7 +44,7 @@ double ProcessCpuMs() {
 
 const char* LanguageCode() {
     using L = game::LocalizationController::LocalLanguage;
-    auto* loc = game::LocalizationController::Instance;
+    auto* loc = game::LocalizationController::Instance.get();
     if (!loc) return "en";
     switch (loc->CurrentLanguage()) {
     case L::EN: return "en";

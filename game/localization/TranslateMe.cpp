@@ -25,7 +25,7 @@ void TranslateMe::Start() {
             " on its object; the key \"" + _key + "\" is not shown");
         return;
     }
-    auto* localization = LocalizationController::Instance;
+    auto* localization = LocalizationController::Instance.get();
     if (!localization) {
         Log(gameObject()->Path() + ": TranslateMe has no LocalizationController in the scene; the label keeps its text");
         return;

@@ -20,8 +20,8 @@ void SoundController::DescribeFields(engine::Fields<SoundController>& f) {
 }
 
 void SoundController::Awake() {
-    Instance = this;
-    SoundRequests::Current = this;
+    Instance.Claim(this, scene());
+    SoundRequests::Current.Claim(this, scene());
     _soundsPoint = gameObject()->AddComponent<engine::AudioSource>();
     _soundsPoint->volume = kSoundsVolume;
 }

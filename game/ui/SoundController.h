@@ -2,6 +2,7 @@
 // The interface sounds: five clips, one-shots on a source of its own.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
 #include "game/ui/FeedbackRequests.h"
 
@@ -13,7 +14,7 @@ namespace game {
 
 class SoundController : public engine::Component, public SoundRequests {
 public:
-    static inline SoundController* Instance = nullptr;
+    static inline engine::SceneSlot<SoundController> Instance;
 
     // Designer values, one clip per SoundType in its order.
     engine::AudioClip _reward;
