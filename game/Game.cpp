@@ -8,6 +8,7 @@
 #include "game/economy/CheatPanel.h"
 #include "game/economy/TopPanelController.h"
 #include "game/localization/LocalizationController.h"
+#include "game/localization/LanguageOption.h"
 #include "game/localization/TranslateMe.h"
 #include "game/rooms/Room.h"
 #include "game/schedule/ConcertController.h"
@@ -45,6 +46,7 @@
 #include "game/ui/CircleIndicator.h"
 #include "game/ui/IndicatorsController.h"
 #include "game/ui/ScaleAnim.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/SoundController.h"
 #include "game/camera/CameraController.h"
 #include "engine/camera/Camera.h"
@@ -69,6 +71,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<CheatPanel>("CheatPanel");
     registry.Register<LocalizationController>("LocalizationController");
     registry.Register<TranslateMe>("TranslateMe");
+    registry.Register<LanguageOption>("LanguageOption");
+    registry.Register<SettingsWindow>("SettingsWindow");
     registry.Register<RoomsController>("RoomsController");
     registry.Register<Room>("Room");
     registry.Register<RoomController>("RoomController");
@@ -118,6 +122,7 @@ namespace {
 constexpr engine::StateDumpPart kDumpParts[] = {
     &GameController::DumpState,          // "wallet"
     &LocalizationController::DumpState,  // "language"
+    &SoundController::DumpState,         // "settings"
     &engine::DumpLabels,                 // "labels"
     &Room::DumpState,                    // "rooms"
     &Equipment::DumpState,               // "equipment"

@@ -8,6 +8,7 @@
 #include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/StateDump.h"
+#include "game/localization/LanguageSubscription.h"
 #include "game/schedule/Task.h"
 #include "game/ui/TextLabel.h"
 
@@ -54,6 +55,7 @@ public:
     void Update() override;
 
 private:
+    LanguageSubscription language_;
     void RewardEndedTask();
     void ShowTaskName();
     // Keeps CurrentIdDayTask on a task of `_plan` (a shorter plan, or one of a single task, can leave it past

@@ -84,6 +84,9 @@ void TutorController::Start() {
     Instance.Claim(this, scene());
     requests_.self = this;
     TutorRequests::Current.Claim(&requests_, scene());
+    language_.Follow([this] {
+        if (shownDialog_ > 0) ShowDialog(shownDialog_);
+    });
     LoadPrefs();
     if (TutorComplete) {
         Show(MainTutorPanel, false);
@@ -333,6 +336,7 @@ engine::Routine TutorController::TutorLogicUpdateVer2() {
 }
 
 void TutorController::ShowDialog(int _number) {
+    shownDialog_ = _number;
     TutorMainLabel.Set(Translate(kDialogKeyPrefix + std::to_string(_number)));
 }
 

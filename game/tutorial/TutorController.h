@@ -12,6 +12,7 @@
 #include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/StateDump.h"
+#include "game/localization/LanguageSubscription.h"
 #include "game/tutorial/TutorRequests.h"
 #include "game/ui/TextLabel.h"
 
@@ -91,6 +92,8 @@ private:
     };
 
     void ShowDialog(int _number);
+    int shownDialog_ = 0;  // 0 before the first
+    LanguageSubscription language_;
     void LogStep(int _step);
     void PointHandAt(engine::RectTransform* _target, float _seconds);
     void PointHandAt(engine::GameObject* _target, float _seconds);

@@ -4,6 +4,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/StateDump.h"
 #include "engine/ui/RectTransform.h"
+#include "game/localization/LanguageSubscription.h"
 
 namespace game {
 
@@ -21,6 +22,8 @@ public:
     bool IsShown() const { return shown_; }
 
     void Start() override;
+    // Writes the window's texts again after a language change (the windows that write texts by code).
+    virtual void Retranslate() {}
 
     // For the windows built on this one, which add fields of their own.
     template <class T>
@@ -39,6 +42,9 @@ protected:
     // Eases `_RT`'s anchored height to `_y`; a slide under way is replaced, so the last request wins.
     void SlideTo(float _y, float _seconds);
     bool shown_ = false;
+
+private:
+    LanguageSubscription language_;
 };
 
 } // namespace game

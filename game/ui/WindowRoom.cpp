@@ -88,6 +88,12 @@ void WindowRoom::Start() {
     Invoke(&WindowRoom::SortingAllEquipmentContainers, kSortDelaySeconds);
 }
 
+void WindowRoom::Retranslate() {
+    if (!SelfRoomController) return;
+    RefreshUI();
+    RefreshUIEquipmentPanel();
+}
+
 void WindowRoom::Update() {
     // Debug: slide the window in with its last content; before any room was shown there is none.
     if (input().GetKeyDown(engine::KeyCode::Alpha1) && SelfRoomController) ShowWindow();

@@ -60,6 +60,7 @@ public:
     void Upgrade();
 
     void Start() override;
+    void Retranslate() override;
     void Update() override;
 
     static void DescribeFields(engine::Fields<WindowRoom>& f);
