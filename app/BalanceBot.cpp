@@ -184,7 +184,7 @@ bool BalanceBot::PlayConcert() {
     }
     if (!concert->HoldButton || !concert->HoldButton->ActiveInHierarchy()) return false;
     // The room windows lie over the control: closed first, as a player would.
-    auto* windows = game::WindowsController::Instance;
+    auto* windows = game::WindowsController::Instance.get();
     if (windows && windows->RoomWindow && windows->RoomWindow->IsShown()) {
         if (!TapElement(windows->RoomWindow->CloseZone)) waitFrames_ = kIdleFrames;
         return true;
@@ -199,7 +199,7 @@ bool BalanceBot::PlayConcert() {
 
 void BalanceBot::PlayTutorial() {
     game::TutorController& tutor = *game::TutorController::Instance;
-    auto* windows = game::WindowsController::Instance;
+    auto* windows = game::WindowsController::Instance.get();
     const game::WindowRoom* roomWindow = windows ? windows->RoomWindow : nullptr;
     const game::WindowBuyRoom* buyWindow = windows ? windows->BuyRoomWindow : nullptr;
     auto proceed = [&] {
@@ -295,7 +295,7 @@ std::string BalanceBot::OfferKey(const Offer& offer) {
 }
 
 void BalanceBot::Pursue(const Offer& offer) {
-    auto* windows = game::WindowsController::Instance;
+    auto* windows = game::WindowsController::Instance.get();
     if (!windows || !windows->RoomWindow || !windows->BuyRoomWindow) {
         waitFrames_ = kIdleFrames;
         return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumericText.h"
@@ -39,7 +40,7 @@ void ConcertController::DescribeFields(engine::Fields<ConcertController>& f) {
 }
 
 void ConcertController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
     LoadPrefs();
     ApplyFame();
     StartRoutine(UpdateUI());
@@ -49,10 +50,6 @@ void ConcertController::Start() {
     // The wallet may come after this component in the scene.
     ApplyFame();
     ShowControls();
-}
-
-void ConcertController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void ConcertController::LoadPrefs() {
@@ -146,6 +143,20 @@ engine::Routine ConcertController::PlayShow() {
     Showing = false;
     skip_ = false;
     Refresh();
+}
+
+void ConcertController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    const auto* concert = scene.FindComponent<ConcertController>();
+    if (!concert) {
+        dump["concert"] = nullptr;
+        return;
+    }
+    dump["day"]["concert"] = concert->ProgressForReadyLabelText;
+    dump["concert"] = {{"readiness", concert->Readiness},
+                       {"target", concert->AudienceTarget()},
+                       {"fame", concert->Fame},
+                       {"held", concert->ConcertsHeld},
+                       {"showing", concert->Showing}};
 }
 
 } // namespace game
