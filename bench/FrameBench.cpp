@@ -70,7 +70,6 @@ struct Studio {
     std::unique_ptr<engine::Host> host;
 
     explicit Studio(int people) {
-        game::ResetStatics();
         host = std::make_unique<engine::Host>(prefs, resources, 5);
         engine::ComponentRegistry registry;
         game::RegisterComponents(registry);
@@ -110,7 +109,6 @@ struct Studio {
     std::vector<game::Equipment*> machines;
     ~Studio() {
         host.reset();
-        game::ResetStatics();
     }
 };
 

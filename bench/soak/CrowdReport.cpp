@@ -87,7 +87,7 @@ void CrowdReport::Sample(const engine::Scene& scene, double now) {
         if (!human->gameObject()->ActiveInHierarchy()) continue;
         SampleMember(*human, people_[human], now, dt);
     }
-    const auto* day = game::ScheduleDayController::Instance;
+    const game::ScheduleDayController* day = game::ScheduleDayController::Instance;
     const float period = day && day->GetTimeForTask() > 0 ? day->GetTimeForTask() : kDefaultPeriod;
     for (const auto* piece : scene.FindComponents<game::Equipment>()) SampleEquipment(*piece, now, period);
 }

@@ -1,6 +1,7 @@
 #include "game/economy/GameController.h"
 
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/economy/StoredNumber.h"
 
@@ -34,6 +35,13 @@ void GameController::SubtractAudience(double _count) {
     OnRefreshAudienceReceived.Raise();
 }
 
+void GameController::AddIncome(double _money, double _audience) {
+    const double money = _money * IncomeMultiplier, audience = _audience * IncomeMultiplier;
+    Income.Record(time().time, money, audience);
+    AddMoney(money);
+    AddAudience(audience);
+}
+
 void GameController::SavePrefs() {
     WriteStoredNumber(host(), kMoneyKey, CurrentCountMoney);
     WriteStoredNumber(host(), kAudienceKey, CurrentCountAudience);
@@ -48,7 +56,9 @@ void GameController::LoadPrefs() {
 }
 
 void GameController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
+    OnRefreshMoneyReceived.BindTo(scene());
+    OnRefreshAudienceReceived.BindTo(scene());
     LoadPrefs();
 }
 
@@ -63,8 +73,13 @@ void GameController::OnApplicationPause(bool _paused) {
 
 void GameController::OnApplicationQuit() { SavePrefs(); }
 
-void GameController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+void GameController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    engine::StateDump wallet = engine::StateDump::object();
+    if (const auto* gc = scene.FindComponent<GameController>()) {
+        wallet["money"] = gc->CurrentCountMoney;
+        wallet["audience"] = gc->CurrentCountAudience;
+    }
+    dump["wallet"] = wallet;
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/people/Human.h"
 #include "game/people/HumanController.h"
@@ -36,11 +37,7 @@ void HumanSpawner::DescribeFields(engine::Fields<HumanSpawner>& f) {
         .Add("SpawnPontsInside", &HumanSpawner::SpawnPontsInside);
 }
 
-void HumanSpawner::Awake() { Instance = this; }
-
-void HumanSpawner::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void HumanSpawner::Awake() { Instance.Claim(this, scene()); }
 
 void HumanSpawner::Start() {
     LoadPrefs();
@@ -131,6 +128,11 @@ engine::GameObject* HumanSpawner::Create(const std::vector<engine::GameObject*>&
         at += glm::vec3(std::sin(angle), 0.f, std::cos(angle)) * kSpreadRadius;
     }
     return scene().Instantiate(HumanTemplate, at);
+}
+
+void HumanSpawner::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    const auto* spawner = scene.FindComponent<HumanSpawner>();
+    dump["team_size"] = spawner ? spawner->CountHumanPassedCasting : 0;
 }
 
 } // namespace game

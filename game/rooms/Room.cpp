@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/ads/InterstitialRequests.h"
 #include "game/config/RoomsController.h"
@@ -57,6 +58,10 @@ const RoomConfig* Room::LevelRow() const {
     return at < rows.size() ? rows[at] : rows.back();
 }
 
+bool Room::AtMax() const {
+    return SelfConfig && !SelfConfig->empty() && CurrentLevel >= static_cast<int>(SelfConfig->size()) - 1;
+}
+
 void Room::UpdateValue() {
     Log(std::to_string(CurrentLevel));
     if (const RoomConfig* row = LevelRow()) {
@@ -90,7 +95,7 @@ double Room::GetCurrenAudienceRevenueRoom() const {
 }
 
 void Room::InitRoomWindow() {
-    auto* windows = RoomWindowRequests::Current;
+    auto* windows = RoomWindowRequests::Current.get();
     if (!windows) return;
     if (Purchased)
         windows->OpenRoomWindow(*this);
@@ -131,6 +136,13 @@ std::string Room::GetKeyDesc() const {
 void Room::Start() {
     GetConfig();
     LoadPrefs();
+    // A save from before the tables ended in "Max" may hold a level past the last row: it is the last row.
+    if (SelfConfig && !SelfConfig->empty() && CurrentLevel > static_cast<int>(SelfConfig->size()) - 1) {
+        Log(gameObject()->Path() + ": saved level " + std::to_string(CurrentLevel) + " is past the table's last, " +
+            std::to_string(SelfConfig->size() - 1));
+        CurrentLevel = static_cast<int>(SelfConfig->size()) - 1;
+    }
+    if (CurrentLevel < 0) CurrentLevel = 0;
     if (Purchased && RoomCloseObject) RoomCloseObject->SetActive(false);
 }
 
@@ -139,5 +151,16 @@ void Room::OnApplicationPause(bool _paused) {
 }
 
 void Room::OnApplicationQuit() { SavePrefs(); }
+
+void Room::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    auto rooms = engine::StateDump::array();
+    for (const Room* room : scene.FindComponents<Room>())
+        rooms.push_back({{"type", TypeRoomName(room->TypeThisRoom)},
+                         {"purchased", room->Purchased},
+                         {"level", room->CurrentLevel},
+                         {"revenue_money", room->GetCurrentMoneyRevenueRoom()},
+                         {"revenue_audience", room->GetCurrenAudienceRevenueRoom()}});
+    dump["rooms"] = rooms;
+}
 
 } // namespace game

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneSlot.h"
 #include "game/ui/TextLabel.h"
 #include "game/ui/Window.h"
 
 namespace engine {
+class Button;
 class Image;
-}
+} // namespace engine
 
 namespace game {
 
@@ -19,7 +21,7 @@ class Room;
 
 class WindowRoom : public Window {
 public:
-    static inline WindowRoom* Instance = nullptr;
+    static inline engine::SceneSlot<WindowRoom> Instance;
 
     // Designer values: the room part.
     TextLabel NameRoomLabel;
@@ -39,6 +41,9 @@ public:
     TextLabel EquipmentButtonLabel;
     engine::Image* EquipmentIcon = nullptr;
     engine::GameObject* CloseZone = nullptr;
+    // The two buttons that buy, so that "Max" cannot be pressed (either may be left out).
+    engine::Button* UpgradeButton = nullptr;
+    engine::Button* EquipmentButton = nullptr;
 
     Room* SelfRoomController = nullptr;  // the room shown, set by the room before showing
     std::vector<EquipmentContainerUI*> AllEquipmentContainers;                    // of every room
@@ -61,9 +66,12 @@ public:
     void Start() override;
     void Retranslate() override;
     void Update() override;
-    void OnDestroy() override;
 
     static void DescribeFields(engine::Fields<WindowRoom>& f);
+
+protected:
+    // Its entry of the dump's "windows" adds the selected equipment's id.
+    void DumpOwnState(engine::StateDump& entry) const override;
 
 private:
     void ClearEquipmentPanel();
