@@ -295,7 +295,6 @@ TEST_F(Schedule, APieceReservedForAMemberWhoIsNotComingIsFreedWithinASecond) {
                           Case{"lists only this piece, busy", {"Gym/A"}, nullptr}}) {
         SCOPED_TRACE(c.next);
         MakeHost();
-        game::ResetStatics();
         // The first change hands out the plan's second task, the next change wraps to its first.
         Load({.schedule = Plan("AllDayTaskForGym", {TaskJson("Next", {Group(c.group)}),
                                                     TaskJson("First", {Group({"Gym/A"})})}),
@@ -315,7 +314,9 @@ TEST_F(Schedule, APieceReservedForAMemberWhoIsNotComingIsFreedWithinASecond) {
         Equipment* given = c.given ? Piece(c.given) : nullptr;
         EXPECT_EQ(Member(0)->SelectedEquipmentPlace, given);
         EXPECT_EQ(Member(0)->TargetPos, given ? given->WorkSpot() : nullptr);
-        if (given) EXPECT_EQ(given->CurrentSpeaker, Member(0));
+        if (given) {
+            EXPECT_EQ(given->CurrentSpeaker, Member(0));
+        }
     }
 }
 
