@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/SceneSlot.h"
+
 namespace engine {
 class NetworkReachability;
 }
@@ -27,8 +29,8 @@ public:
         virtual bool Showing() const { return false; }
     };
 
-    // The first registration stays for the whole run; later ones are ignored.
-    static void Init(IAdsMediation* mediation);
+    // The first registration stays as long as its scene; later ones are ignored.
+    static void Init(IAdsMediation* mediation, engine::Scene& scene);
     static void Show(AdType adType);
     static void Show(AdType adType, Callback onCompleted);
     static void Show(AdType adType, Callback onCompleted, Callback onClosed);
@@ -39,16 +41,15 @@ public:
     // An interstitial or a video is on screen; false with no mediation registered.
     static bool Showing();
 
-    // The device's network, as the controller hands it over; none counts as reachable.
-    static void UseNetwork(const engine::NetworkReachability* network);
+    // The device's network, as the controller hands it over, as long as its scene; none counts as reachable.
+    static void UseNetwork(const engine::NetworkReachability* network, engine::Scene& scene);
     static IAdsMediation* Mediation() { return _mediation; }
-    // A scene that ends takes its mediation along; a new scene starts unregistered.
+    // A controller that goes takes its mediation along (its scene's end takes the network too).
     static void Forget(IAdsMediation* mediation);
-    static void Reset();
 
 private:
-    static inline IAdsMediation* _mediation = nullptr;
-    static inline const engine::NetworkReachability* _network = nullptr;
+    static inline engine::SceneSlot<IAdsMediation> _mediation;
+    static inline engine::SceneSlot<const engine::NetworkReachability> _network;
 };
 
 // The enumerator's name, or its number when it has none.

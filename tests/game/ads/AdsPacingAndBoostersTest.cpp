@@ -48,8 +48,8 @@ protected:
         s.settings.rewardedUnitId = "00000000000000a2";
         LoadScene(R"({"objects": [{"id": 1, "name": "Ads", "components": [{"type": "AdsController"}, {"type": "GameController"},
             {"type": "WindowsController", "WindowBooster": "@Canvas/BoosterWindow"}]}, )" + objects + "]}");
-        game::TutorRequests::Current = &tutor;
-        game::SoundRequests::Current = &sounds;
+        game::TutorRequests::Current.Claim(&tutor, host->scene);
+        game::SoundRequests::Current.Claim(&sounds, host->scene);
         Frames(1);
     }
     std::optional<engine::HouseAdFormat> Showing() {
@@ -76,7 +76,6 @@ TEST_F(AdsFixture, PacingAsksEvery180SecondsOnlyAfterTheTutorial) {
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.complete);
-        game::ResetStatics();
         MakeHost();
         Start(kPacing);
         tutor.complete = c.complete;
@@ -189,7 +188,6 @@ TEST_F(AdsBooster, TheOfferGrowsWithEveryHide) {
     const Case cases[] = {{"X1", 0, 0, "400$"}, {"X2", 0, 0, "800$"}, {"X2", 0, 1, "1200$"}, {"X2", 4, 0, "2400$"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.booster << " " << c.designerCount << " " << c.timeOuts);
-        game::ResetStatics();
         MakeHost();
         Start(Boosters(c.designerCount));
         Seconds(130.5 * c.timeOuts);
@@ -282,7 +280,6 @@ TEST_F(AdsBooster, AVideoWatchedWhileAnInterstitialIsAskedForStillPays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::ResetStatics();
         MakeHost();
         Start(Boosters() + R"(, {"id": 20, "name": "Pacing", "components": [{"type": "InterstitialUpdate"}]})");
         Seconds(101);
