@@ -38,6 +38,7 @@ constexpr int kMaxAgents = 4096;
 // Detour walks every slot of the crowd each step, used or not: start small and double when full.
 constexpr int kFirstCrowdSize = 64;
 constexpr float kMaxAgentRadius = 2.f;
+constexpr float kLookAround = 6.f;  // times the agent's radius
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
@@ -68,6 +69,11 @@ constexpr float kMakeWayMargin = 1.2f;
 constexpr float kMakeWayAhead = 1.5f;
 constexpr float kMakeWaySpeed = 0.5f;
 constexpr float kMakeWayHeldUp = 0.5f;  // a walker going at less than this share of the pace it wants
+// Two walkers whose ways point less alike than this (the cosine), this close (times their radii together),
+// are face to face; the one that gives way does so for this many crowd steps.
+constexpr float kFacing = -0.3f;
+constexpr float kYieldReach = 1.6f;
+constexpr int kYieldSteps = 10;
 constexpr const char* kNoFloor = "Navigation: no NavFloor in the scene, so no navmesh; agents will stand still";
 
 template <class T, void (*Free)(T*)>
@@ -123,7 +129,8 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool keepApart, boo
     p.height = Clamped(agent.height, 0.1f, 100.f, kWalkerHeight);
     p.maxAcceleration = Clamped(agent.acceleration, 0.f, 1000.f, 8.f);
     p.maxSpeed = Clamped(agent.speed, 0.f, 100.f, 2.5f);
-    p.collisionQueryRange = p.radius * 8.f;
+    // Walls and people this far round an agent are what it steers by; furniture makes the walls near it many.
+    p.collisionQueryRange = p.radius * kLookAround;
     p.pathOptimizationRange = p.radius * 30.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
     if (keepApart) p.updateFlags |= DT_CROWD_SEPARATION;
@@ -291,6 +298,7 @@ void Navigation::Reset() {
         a->stranded_ = false;
         a->waitingForSlot_ = false;
         a->makingWay_ = false;
+        a->yieldSteps_ = 0;
         a->written_ = false;
     }
 }
@@ -624,6 +632,7 @@ void Navigation::Leave(NavMeshAgent& agent) {
     ++crowdStamp_;
     agent.written_ = false;
     agent.makingWay_ = false;
+    agent.yieldSteps_ = 0;
     if (crowd_ && agent.crowdIndex_ >= 0) {
         crowd_->removeAgent(agent.crowdIndex_);
         slotFreed_ = true;
@@ -635,6 +644,7 @@ void Navigation::RequestMove(NavMeshAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ < 0) return;
     ++crowdStamp_;
     agent.makingWay_ = false;
+    agent.yieldSteps_ = 0;
     unsigned int ref = 0;
     glm::vec3 target;
     if (!Nearest(agent.destination_, ref, target)) {
@@ -676,6 +686,8 @@ float Navigation::WalkedDistanceLeft(const NavMeshAgent& agent) const {
     case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
     case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
         return FlatDistance(pos, Vec(ag->targetPos));
+    case DT_CROWDAGENT_TARGET_VELOCITY:
+        return agent.yieldSteps_ > 0 ? FlatDistance(pos, agent.destination_) : 0.f;
     default:
         return 0.f;
     }
@@ -720,6 +732,39 @@ void Navigation::MakeWay(NavMeshAgent& agent, const dtCrowdAgent& ag) {
     } else if (agent.makingWay_) {
         crowd_->resetMoveTarget(agent.crowdIndex_);
         agent.makingWay_ = false;
+    }
+}
+
+// Two walkers held up face to face (in a doorway, mostly) would push at each other for good: the one later in
+// the crowd steps back and aside for a moment, then walks on along a new path.
+void Navigation::Yield(NavMeshAgent& agent, const dtCrowdAgent& ag) {
+    if (agent.yieldSteps_ > 0) {
+        if (--agent.yieldSteps_ == 0) RequestMove(agent);
+        return;
+    }
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    const float want = std::sqrt(ag.dvel[0] * ag.dvel[0] + ag.dvel[2] * ag.dvel[2]);
+    const float pace = std::sqrt(ag.vel[0] * ag.vel[0] + ag.vel[2] * ag.vel[2]);
+    if (want < kFacingSpeed || pace > want * kMakeWayHeldUp) return;
+    const float dx = ag.dvel[0] / want, dz = ag.dvel[2] / want;
+    for (int j = 0; j < ag.nneis; ++j) {
+        if (ag.neis[j].idx > agent.crowdIndex_) continue;  // the earlier of the two keeps going
+        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[j].idx);
+        if (!other || !other->active || other->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+        const float otherWant = std::sqrt(other->dvel[0] * other->dvel[0] + other->dvel[2] * other->dvel[2]);
+        const float otherPace = std::sqrt(other->vel[0] * other->vel[0] + other->vel[2] * other->vel[2]);
+        if (otherWant < kFacingSpeed || otherPace > otherWant * kMakeWayHeldUp) continue;
+        if ((other->dvel[0] * dx + other->dvel[2] * dz) / otherWant > kFacing) continue;
+        const float px = other->npos[0] - ag.npos[0], pz = other->npos[2] - ag.npos[2];
+        const float reach = (ag.params.radius + other->params.radius) * kYieldReach;
+        if (px * px + pz * pz > reach * reach) continue;
+        const float away = px * dz - pz * dx >= 0.f ? -1.f : 1.f;  // to the side the other is not on
+        float vx = away * dz - 0.5f * dx, vz = -away * dx - 0.5f * dz;
+        const float scale = ag.params.maxSpeed * kMakeWaySpeed / std::sqrt(vx * vx + vz * vz);
+        const float vel[3] = {vx * scale, 0.f, vz * scale};
+        crowd_->requestMoveVelocity(agent.crowdIndex_, vel);
+        agent.yieldSteps_ = kYieldSteps;
+        return;
     }
 }
 
@@ -786,6 +831,7 @@ void Navigation::CrowdStep() {
         // nobody follows its path as it is: the walls are in the path already.
         const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE || !a->hasDestination_ || a->arrived_;
         if (standing) MakeWay(*a, *ag);
+        else Yield(*a, *ag);
         // Looking for a shortcut past the next corner can wait a step: every other step, half the walkers.
         const bool shortcut = ((crowdSteps_ + static_cast<std::uint64_t>(a->crowdIndex_)) & 1u) == 0;
         const bool avoid = !finalApproach && !standing && MayMeetSomeone(*ag);

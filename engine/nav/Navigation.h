@@ -92,6 +92,7 @@ private:
     static bool AtPathsEnd(const dtCrowdAgent& ag);
     bool MayMeetSomeone(const dtCrowdAgent& ag) const;
     void MakeWay(NavMeshAgent& agent, const dtCrowdAgent& ag);
+    void Yield(NavMeshAgent& agent, const dtCrowdAgent& ag);
 
     const Log* log_ = nullptr;
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;

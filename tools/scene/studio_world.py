@@ -391,14 +391,14 @@ def casting_gear(path, ids, local):
 
 def gym_gear(path, ids, local):
     return [
-        equipment(410, "Treadmill1", "treadmill", local(-2.8, 8.9), path, ids, model_treadmill, purchased=True,
+        equipment(410, "Treadmill1", "treadmill", local(-2.8, 9.1), path, ids, model_treadmill, purchased=True,
                   animation="An_Run", pose=ON_BELT),
         equipment(411, "Barbell1", "barbell", local(-0.6, 8.6), path, ids, lambda i: model_barbell(i),
                   purchased=True, animation="An_Lift",
                   extra={"CanGrabbed": True, "ThingMeshRenderer": path + "/Equipment/Barbell1/Bar"}),
         equipment(412, "Bench1", "bench", local(1.6, 8.6), path, ids, model_bench, purchased=True,
                   animation="An_Bench_Press"),
-        equipment(413, "Treadmill2", "treadmill", local(-2.8, 5.6), path, ids, model_treadmill, animation="An_Run",
+        equipment(413, "Treadmill2", "treadmill", local(-2.8, 5.4), path, ids, model_treadmill, animation="An_Run",
                   pose=ON_BELT),
         equipment(414, "Barbell2", "barbell", local(-0.6, 5.4), path, ids, lambda i: model_barbell(i),
                   animation="An_Lift",
@@ -466,7 +466,7 @@ IN_BED = ((0, -0.2, 0.1), (0, 180, 0))
 
 # Where a worker walks up to a piece whose solid parts cover its working spot, (x, z) in the piece's axes:
 # far enough from the solids that the walkable floor reaches it.
-ENTER = {model_treadmill: (0, -1.4), model_bench: (-0.65, 0), model_spotlight: (0, -0.15),
+ENTER = {model_treadmill: (0.8, -0.4), model_bench: (-0.65, 0), model_spotlight: (0, -0.15),
          model_stove: (0, -0.2), model_fridge: (0, -0.2), model_kitchen_table: (0, -0.6), model_bed: (0, 1.45),
          model_wardrobe: (0, -0.15), model_interview_table: (0, -0.65)}
 
@@ -501,7 +501,7 @@ def tree(ids, name, at):
 # doorway per row; those between the rows are low (they face the camera) with one doorway per room.
 DOORWAYS = [
     ("West", WEST, SOUTH, WEST, NORTH, WALL_SIDE, 6.0, 2.2),
-    ("MidNorth", MID, ROW_N, MID, NORTH, WALL_SIDE, 7.3, DOOR),  # between the treadmills, north of the desk
+    ("MidNorth", MID, ROW_N, MID, NORTH, WALL_SIDE, 7.25, DOOR),  # between the treadmills, north of the desk
     ("MidMiddle", MID, ROW_S, MID, ROW_N, WALL_SIDE, -1.5, DOOR),
     ("MidSouth", MID, SOUTH, MID, ROW_S, WALL_SIDE, -5.4, DOOR),
     ("RowNorthW", WEST, ROW_N, MID, ROW_N, WALL_LOW, -5.0, DOOR),
