@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
-struct rcConfig;
-class rcContext;
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
@@ -31,6 +30,8 @@ public:
     // Builds the mesh from every active floor and obstacle, replacing an earlier one; agents already walking
     // move onto the new mesh. False when nothing is walkable: agents then stand still.
     bool Build(const Scene& scene);
+    // Where meshes are kept between starts, by what they are built from; empty (the default): built every time.
+    void SetCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
     // Moves the agents by `dt` scaled seconds and writes their objects' positions and facing.
     void Step(float dt);
 
@@ -70,16 +71,9 @@ private:
     float RemainingDistance(const NavMeshAgent& agent) const;
     float WalkedDistanceLeft(const NavMeshAgent& agent) const;
 
-    // The build, step by step.
-    struct FloorGeometry;
-    struct RecastMesh;
-    void GatherFloors(const Scene& scene, FloorGeometry& out);
-    static rcConfig Configure(const float* floorMin, const float* floorMax);
-    static const char* Rasterise(rcContext& ctx, const rcConfig& cfg, const Scene& scene, const FloorGeometry& floors,
-                                 const Log& log, RecastMesh& out);
-    const char* CreateDetour(const rcConfig& cfg, RecastMesh& recast);
-
     void Reset();
+    // The active floors as triangles, and their bounds; fills `floors_`.
+    void GatherFloors(const Scene& scene, std::vector<float>& verts, std::vector<int>& tris, float bmin[3], float bmax[3]);
     std::unique_ptr<dtCrowd, FreeCrowd> MakeCrowd(int capacity);
     // Moves every agent into a crowd twice the size; false at the limit.
     bool GrowCrowd();
@@ -95,6 +89,7 @@ private:
     void Yield(NavMeshAgent& agent, const dtCrowdAgent& ag);
 
     const Log* log_ = nullptr;
+    std::string cacheFolder_;
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
