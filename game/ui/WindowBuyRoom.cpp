@@ -4,7 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
-#include "engine/text/NumericText.h"
+#include "engine/text/Format.h"
+#include "game/economy/FormattingNum.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Room.h"
 #include "game/ui/WindowsController.h"
@@ -48,18 +49,18 @@ void WindowBuyRoom::CloseWindow() {
 
 void WindowBuyRoom::RefreshUI() {
     if (!SelfRoomController || SelfRoomController->Purchased) return;
-    const std::string offer = Translate("BuyRoom");
+    // Whole sentences with the price or the name in their place: the word order is each language's own.
     const auto price = RoomPrice(*SelfRoomController);
     if (price)
-        ButtonLabel.Set(offer + " " + engine::FormatGeneral(*price, host().culture));
+        ButtonLabel.Set(engine::Format(Translate("BuyRoomButton"), FormattingNum::Shown(*price)));
     else {
-        ButtonLabel.Set(offer);
+        ButtonLabel.Set(Translate("Buy"));
         Log(SelfRoomController->gameObject()->Path() + ": the room has no level rows, so it has no price and cannot be bought");
     }
     // The room as the player knows it, in their language; the designer's name only when no text is found.
     const std::string key = SelfRoomController->GetKeyName();
     const std::string name = Translate(key);
-    DescriptionLabel.Set(offer + " " + (name.empty() || name == key ? SelfRoomController->NameRoom : name));
+    DescriptionLabel.Set(engine::Format(Translate("BuyRoomTitle"), name.empty() || name == key ? SelfRoomController->NameRoom : name));
 }
 
 void WindowBuyRoom::BuyRoom() {

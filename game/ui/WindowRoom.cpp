@@ -128,9 +128,9 @@ void WindowRoom::RefreshTopPanelUI() {
     if (!SelfRoomController) return;
     Room& room = *SelfRoomController;
     // Asking the cost refreshes the room's own income, so the revenue below includes it.
-    UpgradePriceOnButtonLabel.Set(engine::FormatGeneral(room.GetUpgradeCost(), host().culture));
-    MoneyLabel.Set(FormattingNum::Get(room.GetCurrentMoneyRevenueRoom()));
-    AudienceLabel.Set(FormattingNum::Get(room.GetCurrenAudienceRevenueRoom()));
+    UpgradePriceOnButtonLabel.Set(FormattingNum::Shown(room.GetUpgradeCost()));
+    MoneyLabel.Set(FormattingNum::Shown(room.GetCurrentMoneyRevenueRoom()));
+    AudienceLabel.Set(FormattingNum::Shown(room.GetCurrenAudienceRevenueRoom()));
 }
 
 void WindowRoom::RefreshEquipmentContainers() {
@@ -229,7 +229,7 @@ void WindowRoom::RefreshUIEquipmentPanel() {
     const Equipment& e = *ActivedEquipmentContainers->SelfEquipment;
     EquipmentButtonLabel.Set(Translate(e.Purchased ? "Upgrade" : "Buy"));
     EquipmentLevelLabel.Set(std::to_string(e.CurrentLevel));
-    EquipmentPriceLabel.Set(engine::FormatGeneral(e.Price(), host().culture));
+    EquipmentPriceLabel.Set(FormattingNum::Shown(e.Price()));
     if (EquipmentIcon) {
         EquipmentIcon->sprite = e.Icon;
         EquipmentIcon->SetNativeSize();

@@ -176,7 +176,8 @@ def buy_room_window():
         icon(10506, "Lock", "UI/Lock", (150, 150), (0, 150)),
         label(10501, "Description", (820, 110), (0, 20), font=50),
         pulsing(button(10502, "Buy", (600, 150), (0, -170), "UI/ButtonGreen", W + "#WindowBuyRoom.BuyRoom", [
-            label(10504, "Label", (560, 110), (0, 0), font=46, color=PAPER),
+            icon(10507, "Coin", "UI/Coin", (70, 70), (50, 0), anchor=(0, 0.5)),
+            label(10504, "Label", (480, 110), (30, 0), font=46, color=PAPER),
         ]), 0.06),
         button(10505, "Close", (110, 110), (-20, -20), "UI/Close", W + "#WindowBuyRoom.CloseWindow",
                anchor=(1, 1), pivot=(1, 1)),
