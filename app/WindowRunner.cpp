@@ -383,14 +383,6 @@ glm::vec2 WindowToScreen(glm::vec2 window, float pixelScale, render::Viewport pi
     return {x, static_cast<float>(picture.height) - fromTop};
 }
 
-bool WantsWindow(const Options& options) {
-    if (options.headless) return false;
-    if (options.windowed || !options.screenshotPath.empty()) return true;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
 void ShowStartMessage(const Options& options, const std::string& message) {
     if (options.frames) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Talent Studio", message.c_str(), nullptr);
@@ -410,3 +402,13 @@ int RunWindowed(GameSession& session, const Options& options, std::chrono::stead
 }
 
 } // namespace app
+
+// What the game binary finds in the window's library.
+extern "C" int TalentStudioRunWindowed(app::GameSession* session, const app::Options* options,
+                                       const std::chrono::steady_clock::time_point* started) {
+    return app::RunWindowed(*session, *options, *started);
+}
+
+extern "C" void TalentStudioShowStartMessage(const app::Options* options, const std::string* message) {
+    app::ShowStartMessage(*options, *message);
+}
