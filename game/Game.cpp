@@ -176,7 +176,9 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
     const auto* sound = scene.FindComponent<SoundController>();
     state["settings"] = {{"language", state["language"]},
                          {"sound", sound ? sound->SoundOn() : true},
-                         {"music", sound ? sound->MusicOn() : true}};
+                         {"music", sound ? sound->MusicOn() : true},
+                         // What the music plays at now: 0 with none, lower under an advert.
+                         {"music_volume", scene.GetHost().audio.MusicVolume()}};
     auto labels = nlohmann::ordered_json::array();
     for (const engine::LabelText& label : engine::ListLabels(scene))
         labels.push_back({{"path", label.path}, {"text", label.text}});

@@ -184,4 +184,21 @@ TEST_F(AdsHousePanel, ItsTextsAreInThePlayersLanguageAndFollowAChangeOfIt) {
     EXPECT_EQ(Text("Progress"), "報酬を獲得しました");
 }
 
+TEST_F(AdsHousePanel, TheMusicIsQuieterWhileAnAdvertShows) {
+    std::string scene = kPanel;
+    const std::string first = R"({"objects": [)";
+    scene = first + R"({"id": 9, "name": "Sounds", "components": [{"type": "SoundController", "_musicClip": "Music"}]}, )" +
+            scene.substr(first.size());
+    Start(scene);
+    const auto* out = host->audio.Silent();
+    EXPECT_FLOAT_EQ(out->MusicVolume(), 0.35f);
+    Ads::Show(Ads::AdType::Interstitial);
+    Frames(2);
+    EXPECT_FLOAT_EQ(out->MusicVolume(), 0.35f * 0.25f);
+    Seconds(3);
+    TapClose();
+    EXPECT_FALSE(Panel()->ActiveSelf());
+    EXPECT_FLOAT_EQ(out->MusicVolume(), 0.35f);
+}
+
 } // namespace
