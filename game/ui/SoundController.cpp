@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace game {
@@ -27,8 +28,8 @@ void SoundController::DescribeFields(engine::Fields<SoundController>& f) {
 }
 
 void SoundController::Awake() {
-    Instance = this;
-    SoundRequests::Current = this;
+    Instance.Claim(this, scene());
+    SoundRequests::Current.Claim(this, scene());
     _soundsPoint = gameObject()->AddComponent<engine::AudioSource>();
     _soundsPoint->volume = kSoundsVolume;
     soundOn_ = prefs().GetInt(kSoundKey, 1) != 0;
@@ -48,7 +49,7 @@ void SoundController::OnApplicationPause(bool _paused) {
 
 void SoundController::OnDestroy() {
     host().audio.StopMusic();
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 void SoundController::RefreshMusic() {
@@ -89,6 +90,15 @@ void SoundController::Play(SoundType _type) {
         case SoundType::UiClick: clip = &_uiClick; break;
     }
     if (clip && clip->IsSet() && _soundsPoint) _soundsPoint->PlayOneShot(*clip);
+}
+
+void SoundController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    const auto* sound = scene.FindComponent<SoundController>();
+    dump["settings"] = {{"language", dump["language"]},
+                        {"sound", sound ? sound->SoundOn() : true},
+                        {"music", sound ? sound->MusicOn() : true},
+                        // What the music plays at now: 0 with none, lower under an advert.
+                        {"music_volume", scene.GetHost().audio.MusicVolume()}};
 }
 
 } // namespace game
