@@ -2,9 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/services/HouseAdPanel.h"
+#include "game/config/CheckedTables.h"
 #include "game/ui/TextLabel.h"
 
 namespace game {
+
+void HouseAdTexts::CheckFields(const HouseAdTexts&, engine::FieldCheck& check) {
+    if (const auto* tables = check.Data<CheckedTables>())
+        for (const char* key : {"AdSponsored", "AdRewardedTitle", "AdWatching", "AdRewarded"})
+            tables->NeedsTranslation(check, "", key);
+}
 
 void HouseAdTexts::Start() {
     if (!gameObject()->GetComponent<engine::HouseAdPanel>()) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/text/Format.h"
+#include "game/config/CheckedTables.h"
 #include "game/economy/FormattingNum.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Room.h"
@@ -71,6 +72,11 @@ void WindowBuyRoom::BuyRoom() {
     GameController::Instance->SubtractMoney(*price);
     SelfRoomController->BuyMe();
     CloseWindow();
+}
+
+void WindowBuyRoom::CheckFields(const WindowBuyRoom&, engine::FieldCheck& check) {
+    if (const auto* tables = check.Data<CheckedTables>())
+        for (const char* key : {"BuyRoomTitle", "BuyRoomButton"}) tables->NeedsTranslation(check, "", key);
 }
 
 } // namespace game
