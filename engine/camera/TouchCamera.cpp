@@ -230,7 +230,7 @@ void TouchCamera::PickAt(glm::vec2 screen) {
     TapTarget* nearest = nullptr;
     float best = 0.f;
     for (TapTarget* target : scene().FindComponents<TapTarget>()) {
-        if (!target->IsActiveAndEnabled()) continue;
+        if (!target->IsActiveAndEnabled() || !host().ui.TakesTaps(*target->gameObject())) continue;
         if (auto t = target->Hit(ray); t && (!nearest || *t < best)) {
             nearest = target;
             best = *t;

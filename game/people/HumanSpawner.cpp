@@ -1,5 +1,7 @@
 #include "game/people/HumanSpawner.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/storage/PreferenceStore.h"
@@ -7,6 +9,7 @@
 #include "game/people/HumanController.h"
 #include "game/rooms/RoomController.h"
 #include "game/schedule/ScheduleDayController.h"
+#include "game/tutorial/TutorRequests.h"
 
 namespace game {
 
@@ -35,7 +38,9 @@ void HumanSpawner::OnDestroy() {
 
 void HumanSpawner::Start() {
     LoadPrefs();
-    for (int i = 0; i < CountHumanPassedCasting; ++i) SpawnNewbies();
+    // An unfinished tutorial brings its own three figures back, and they stand for three of the team.
+    const int shownByTutorial = std::min(TutorRequests::MembersShownByTutorial(), CountHumanPassedCasting);
+    for (int i = shownByTutorial; i < CountHumanPassedCasting; ++i) SpawnNewbies();
     StartRoutine(SpawnLogicUpdate());
 }
 
