@@ -40,8 +40,25 @@ GameSession::~GameSession() {
     game::ResetStatics();
 }
 
+bool GameSession::LockSave(const std::string& savePath) {
+    engine::SaveLock::Result result{};
+    std::string why;
+    lock_.emplace(engine::SaveLock::Acquire(savePath, result, why));
+    if (result == engine::SaveLock::Result::InUse) {
+        // Two copies on one save would each overwrite the other's progress: the second one stays out
+        // before it touches the save, the log or anything else beside it.
+        error_ = "the save " + savePath + " is in use by another copy of the game" + (why.empty() ? "" : " (" + why + ")") +
+                 "; close that one first, or start with --save pointing at another file";
+        errorExitCode_ = 4;
+        return false;
+    }
+    if (result == engine::SaveLock::Result::Unavailable) lockNote_ = why + "; nothing keeps a second copy off this save";
+    return true;
+}
+
 bool GameSession::Start() {
     const std::string savePath = options_.savePath.empty() ? engine::PreferenceStore::DefaultPath() : options_.savePath;
+    if (!LockSave(savePath)) return false;
     const std::string logPath =
         options_.logPath.empty() ? (fs::path(savePath).parent_path() / "talent-studio.log").string() : options_.logPath;
 
@@ -52,6 +69,7 @@ bool GameSession::Start() {
     auto fileSink = std::make_shared<engine::FileSink>(logPath);
     storeLog_.AddSink(stderrSink);
     if (fileSink->IsOpen()) storeLog_.AddSink(fileSink);
+    if (!lockNote_.empty()) storeLog_.Write(lockNote_);
     prefs_.emplace(engine::PreferenceStore::Open(savePath, &storeLog_));
 
     const std::string dataDir = FindDataDir(options_.dataDir);

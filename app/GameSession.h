@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/ResourceStore.h"
+#include "engine/storage/SaveLock.h"
 
 namespace app {
 
@@ -22,7 +23,8 @@ public:
     // the game cannot start; nothing has been saved then.
     bool Start();
     const std::string& Error() const { return error_; }
-    // 2 for a bad input script, 3 for game data or a scene that cannot be used.
+    // 2 for a bad input script, 3 for game data or a scene that cannot be used, 4 for a save that
+    // another copy of the game has open.
     int ErrorExitCode() const { return errorExitCode_; }
 
     // Feeds the input script's events of the coming frame, then runs it.
@@ -33,12 +35,15 @@ public:
     engine::Host& Host() { return *host_; }
 
 private:
+    bool LockSave(const std::string& savePath);
     void ApplyScript(long frame);
     std::optional<glm::vec2> ScreenPointOf(const std::string& path, std::string& why) const;
 
     Options options_;
     std::string error_;
     int errorExitCode_ = 3;
+    std::string lockNote_;
+    std::optional<engine::SaveLock> lock_;  // outlives the store: the save is ours until it is closed
     engine::Log storeLog_;
     std::optional<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::ResourceStore> resources_;

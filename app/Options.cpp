@@ -48,7 +48,10 @@ Options ParseOptions(int argc, char** argv) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> std::string_view {
             if (i + 1 >= argc) throw std::runtime_error(std::string(arg) + " needs a value");
-            return argv[++i];
+            // An empty path would quietly mean the default: the player's own save, log or events file.
+            const std::string_view v = argv[++i];
+            if (v.empty()) throw std::runtime_error(std::string(arg) + ": the value is empty");
+            return v;
         };
         if (arg == "--headless") {
             o.headless = true;
@@ -105,6 +108,14 @@ Options ParseOptions(int argc, char** argv) {
     if (!o.bot && !o.purchasesPath.empty()) throw std::runtime_error("--purchases is for --bot");
     if (o.bot) o.headless = true;
     return o;
+}
+
+bool WantsWindow(const Options& options) {
+    if (options.headless) return false;
+    if (options.windowed || !options.screenshotPath.empty()) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
 }
 
 } // namespace app

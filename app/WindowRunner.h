@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -12,8 +13,9 @@ namespace app {
 // letter-boxed picture, bottom-left origin, in pixels. `pixelScale`: drawable pixels per window unit.
 glm::vec2 WindowToScreen(glm::vec2 window, float pixelScale, render::Viewport picture, int drawableHeight);
 
-// Whether this run should open a window: asked for by --windowed or --screenshot, or a display is there.
-bool WantsWindow(const Options& options);
+// A message the player must see before the game starts, in a box of its own. A timed run (--frames) has
+// nobody to click it away and shows none.
+void ShowStartMessage(const Options& options, const std::string& message);
 
 // Plays the game in an SDL window with an OpenGL 3.3 core picture, letter-boxed to 9:16 and resizable
 // (F11: full screen). Losing focus or being minimised pauses (the game saves), coming back resumes,

@@ -7,7 +7,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
-#include "app/WindowRunner.h"
+#include "app/WindowLibrary.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
     app::GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());
+        if (session.ErrorExitCode() == 4 && app::WantsWindow(options)) app::ShowStartMessageFromLibrary(options, session.Error());
         return session.ErrorExitCode();
     }
-    if (app::WantsWindow(options)) return app::RunWindowed(session, options, started);
+    if (app::WantsWindow(options)) return app::RunWindowedFromLibrary(session, options, started);
     return app::RunHeadless(session, options);
 }

@@ -11,6 +11,7 @@
 #include "game/economy/CheatPanel.h"
 #include "game/economy/TopPanelController.h"
 #include "game/localization/LocalizationController.h"
+#include "game/localization/LanguageOption.h"
 #include "game/localization/TranslateMe.h"
 #include "game/rooms/Room.h"
 #include "game/schedule/ConcertController.h"
@@ -48,6 +49,7 @@
 #include "game/ui/CircleIndicator.h"
 #include "game/ui/IndicatorsController.h"
 #include "game/ui/ScaleAnim.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/SoundController.h"
 #include "game/camera/CameraController.h"
 #include "engine/camera/Camera.h"
@@ -72,6 +74,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<CheatPanel>("CheatPanel");
     registry.Register<LocalizationController>("LocalizationController");
     registry.Register<TranslateMe>("TranslateMe");
+    registry.Register<LanguageOption>("LanguageOption");
+    registry.Register<SettingsWindow>("SettingsWindow");
     registry.Register<RoomsController>("RoomsController");
     registry.Register<Room>("Room");
     registry.Register<RoomController>("RoomController");
@@ -167,6 +171,10 @@ nlohmann::ordered_json DumpState(const engine::Scene& scene) {
     const engine::PreferenceStore& prefs = scene.GetHost().prefs;
     state["language"] = prefs.HasKey("CurrentLanguage") ? nlohmann::ordered_json(prefs.GetInt("CurrentLanguage"))
                                                         : nlohmann::ordered_json(nullptr);
+    const auto* sound = scene.FindComponent<SoundController>();
+    state["settings"] = {{"language", state["language"]},
+                         {"sound", sound ? sound->SoundOn() : true},
+                         {"music", sound ? sound->MusicOn() : true}};
     auto labels = nlohmann::ordered_json::array();
     for (const engine::LabelText& label : engine::ListLabels(scene))
         labels.push_back({{"path", label.path}, {"text", label.text}});

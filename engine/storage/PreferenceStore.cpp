@@ -98,6 +98,28 @@ Loaded Fail(Loaded& loaded, Outcome outcome, std::string reason) {
     return std::move(loaded);
 }
 
+struct SchemaShape {
+    int objects = 0;
+    bool ours = true;  // every object is our table as we make it
+};
+
+// SQLITE_DONE when the whole schema was read.
+int ReadSchema(sqlite3* db, SchemaShape& shape) {
+    shape = {};
+    Statement schema;
+    int rc = Prepare(db, "SELECT type, name, sql FROM sqlite_schema", schema);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        ++shape.objects;
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+        shape.ours = shape.ours && sql && name && type && std::string_view(type) == "table" &&
+                     std::string_view(name) == "prefs" && std::string_view(sql) == kSchema;
+        rc = SQLITE_OK;
+    }
+    return rc;
+}
+
 // Caught before SQLite sees the file: on closing, SQLite would remove a companion file it had opened,
 // and that file belongs with the damaged save.
 bool LacksDatabaseHeader(const std::string& path) {
@@ -136,23 +158,22 @@ Loaded OpenAndLoad(const std::string& path) {
 
     // Our one table exactly as we make it, or nothing yet: anything else (another program's tables, a
     // changed column, a trigger) could refuse every later flush, and the progress would never be saved.
-    Statement schema;
-    rc = Prepare(db, "SELECT type, name, sql FROM sqlite_schema", schema);
-    int objects = 0;
-    bool ours = true;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
-        ++objects;
-        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2));
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
-        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
-        ours = ours && sql && name && type && std::string_view(type) == "table" && std::string_view(name) == "prefs" &&
-               std::string_view(sql) == kSchema;
-        rc = SQLITE_OK;
-    }
+    SchemaShape shape;
+    rc = ReadSchema(db, shape);
     if (rc != SQLITE_DONE) return Fail(loaded, Classify(rc), ErrorText(db, rc));
-    schema.reset();
-    if (objects > 1 || !ours) return Fail(loaded, Outcome::Damaged, "not a save file: unexpected tables");
-    if (objects == 0 && (rc = Exec(db, kSchema)) != SQLITE_OK) return Fail(loaded, Classify(rc), ErrorText(db, rc));
+    if (shape.objects == 0) {
+        // A new save: its table is made in one transaction that looks again first, so another process
+        // making the same table at the same moment is never taken for damage.
+        rc = Exec(db, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK && (rc = ReadSchema(db, shape)) == SQLITE_DONE) rc = shape.objects == 0 ? Exec(db, kSchema) : SQLITE_OK;
+        if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            std::string error = ErrorText(db, rc);
+            if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+            return Fail(loaded, Outcome::Unavailable, error);
+        }
+    }
+    if (shape.objects > 1 || !shape.ours) return Fail(loaded, Outcome::Damaged, "not a save file: unexpected tables");
 
     Statement rows;
     rc = Prepare(db, "SELECT key, type, value FROM prefs", rows);

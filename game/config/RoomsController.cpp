@@ -50,7 +50,7 @@ bool RoomsController::GetRoomConfigFromServer(const std::string& _UrlJson, std::
     if (!LoadTableText(_UrlJson, text)) return false;
     const std::string path = kTablePrefix + _UrlJson;
     try {
-        _out = engine::ReadRecords<RoomConfig>(path, text);
+        _out = engine::ReadTable<RoomConfig>(path, text);
     } catch (const engine::DataError& e) {
         host().ReportFatal(e.what());
         return false;
@@ -70,9 +70,14 @@ bool RoomsController::GetRoomEquipmentConfigFromServer(const std::string& _UrlJs
     std::string text;
     if (!LoadTableText(_UrlJson, text)) return false;
     try {
-        _out = engine::ReadRecords<RoomEquipmentConfig>(kTablePrefix + _UrlJson, text);
+        _out = engine::ReadTable<RoomEquipmentConfig>(kTablePrefix + _UrlJson, text);
     } catch (const engine::DataError& e) {
         host().ReportFatal(e.what());
+        return false;
+    }
+    // Nothing could be bought in any room, and the tutorial would wait for a purchase for ever.
+    if (_out.empty()) {
+        host().ReportFatal(kTablePrefix + _UrlJson + ": the table has no rows; no equipment could be bought");
         return false;
     }
     Log(std::to_string(_out.size()));

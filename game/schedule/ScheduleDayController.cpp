@@ -47,8 +47,9 @@ void ScheduleDayController::OnDestroy() {
 }
 
 void ScheduleDayController::Start() {
-    // Again now that the interface language is known for certain.
+    // Again now that the interface language is known for certain, and after every change of it.
     ShowTaskName();
+    language_.Follow([this] { ShowTaskName(); });
     Init();
 }
 

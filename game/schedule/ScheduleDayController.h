@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "game/localization/LanguageSubscription.h"
 #include "game/schedule/Task.h"
 #include "game/ui/TextLabel.h"
 
@@ -51,6 +52,7 @@ public:
     void OnDestroy() override;
 
 private:
+    LanguageSubscription language_;
     void RewardEndedTask();
     void ShowTaskName();
     // Keeps CurrentIdDayTask on a task of `_plan` (a shorter plan, or one of a single task, can leave it past

@@ -92,6 +92,9 @@ void TutorController::Start() {
     Instance = this;
     requests_.self = this;
     TutorRequests::Current = &requests_;
+    language_.Follow([this] {
+        if (shownDialog_ > 0) ShowDialog(shownDialog_);
+    });
     LoadPrefs();
     if (TutorComplete) {
         Show(MainTutorPanel, false);
@@ -439,6 +442,7 @@ void TutorController::CleanUp() {
 }
 
 void TutorController::ShowDialog(int _number) {
+    shownDialog_ = _number;
     TutorMainLabel.Set(Translate(kDialogKeyPrefix + std::to_string(_number)));
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "game/localization/LanguageSubscription.h"
 #include "game/tutorial/TutorRequests.h"
 #include "game/ui/TextLabel.h"
 
@@ -123,6 +124,8 @@ private:
     void CleanUp();
 
     void ShowDialog(int _number);
+    int shownDialog_ = 0;  // 0 before the first
+    LanguageSubscription language_;
     void LogStep(int _step);
     void PointHandAt(engine::RectTransform* _target, float _seconds);
     void PointHandAt(engine::GameObject* _target, float _seconds);

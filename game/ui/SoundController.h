@@ -1,5 +1,6 @@
 #pragma once
-// The interface sounds: five clips, one-shots on a source of its own.
+// The interface sounds: five clips, one-shots on a source of its own; and the player's switches for
+// the sound effects and the music, kept in the save.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
@@ -31,8 +32,18 @@ public:
 
     void Awake() override;
     void Play(SoundType _type) override;
-    void MuteMusick() {}
-    void SetVolume(bool /*_muteState*/) {}
+    // The music switch flipped (the settings window's music control); saved at once.
+    void MuteMusick();
+    // The sound effects muted (true) or sounding (false); saved at once.
+    void SetVolume(bool _muteState);
+
+    bool SoundOn() const { return soundOn_; }
+    bool MusicOn() const { return musicOn_; }
+    void SetMusicOn(bool _on);
+
+private:
+    bool soundOn_ = true;
+    bool musicOn_ = true;
 };
 
 } // namespace game

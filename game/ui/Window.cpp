@@ -17,6 +17,7 @@ constexpr float kHideSeconds = 0.1f;
 
 void Window::Start() {
     if (!_RT) Log(gameObject()->Path() + ": the window has no _RT rectangle; it cannot slide");
+    language_.Follow([this] { Retranslate(); });
 }
 
 void Window::ShowWindow() {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
+#include "game/localization/LanguageSubscription.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ public:
     bool IsShown() const { return shown_; }
 
     void Start() override;
+    // Writes the window's texts again after a language change (the windows that write texts by code).
+    virtual void Retranslate() {}
 
     // For the windows built on this one, which add fields of their own.
     template <class T>
@@ -34,6 +37,9 @@ protected:
     // Eases `_RT`'s anchored height to `_y`; a slide under way is replaced, so the last request wins.
     void SlideTo(float _y, float _seconds);
     bool shown_ = false;
+
+private:
+    LanguageSubscription language_;
 };
 
 } // namespace game

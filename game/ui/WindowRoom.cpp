@@ -82,6 +82,12 @@ void WindowRoom::Start() {
     Invoke(&WindowRoom::SortingAllEquipmentContainers, kSortDelaySeconds);
 }
 
+void WindowRoom::Retranslate() {
+    if (!SelfRoomController) return;
+    RefreshUI();
+    RefreshUIEquipmentPanel();
+}
+
 void WindowRoom::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

@@ -59,6 +59,7 @@ public:
     void Upgrade();
 
     void Start() override;
+    void Retranslate() override;
     void Update() override;
     void OnDestroy() override;
 

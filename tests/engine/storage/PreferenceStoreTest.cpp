@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -372,6 +373,27 @@ TEST_F(PreferenceStoreFile, AnUnwritableLocationKeepsTheGameRunningInMemory) {
     EXPECT_FALSE(store.Flush());
     EXPECT_EQ(captured.sink->lines.size(), 2u); // the failing flush is reported once
     EXPECT_EQ(ReadBytes(dir.File("blocker")), "a file where a directory should be");
+}
+
+// Stores opening one new file at the same moment (two copies of the game started together) each make or
+// find the table; none of them takes the other's fresh table for a damaged save.
+TEST(PreferenceStoreNewFile, StoresOpeningItTogetherNeverSetItAside) {
+    for (int round = 0; round < 20; ++round) {
+        ScratchDir dir;
+        const std::string path = dir.File("save.db");
+        std::vector<CapturedLog> logs(6);
+        std::vector<std::thread> openers;
+        for (auto& log : logs)
+            openers.emplace_back([&path, &log] {
+                PreferenceStore store = PreferenceStore::Open(path, &log.log);
+                store.SetInt("Opened", 1);
+                store.Flush();
+            });
+        for (auto& t : openers) t.join();
+        for (const auto& log : logs) EXPECT_TRUE(log.sink->lines.empty()) << "round " << round << ": " << log.sink->lines[0];
+        EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+        EXPECT_EQ(PreferenceStore::Open(path, nullptr).GetInt("Opened"), 1);
+    }
 }
 
 TEST(PreferenceStoreValues, InMemoryStoreFlushesWithoutAFile) {
