@@ -183,7 +183,6 @@ private:
             Add(sceneFile_ + ": cannot read the scene (looked for " + path.string() + ")");
             return;
         }
-        game::ResetStatics();
         engine::ComponentRegistry registry;
         game::RegisterComponents(registry);
         auto prefs = engine::PreferenceStore::InMemory();
@@ -211,7 +210,6 @@ private:
                 if (host.HasFatalError() && faults_.empty()) Add(host.FatalError());
             }
         }
-        game::ResetStatics();
     }
 
     void CheckEquipment(const engine::Scene& _scene, bool _whole) {

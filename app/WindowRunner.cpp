@@ -43,7 +43,7 @@ double ProcessCpuMs() {
 }
 
 std::string LanguageCode() {
-    auto* loc = game::LocalizationController::Instance;
+    auto* loc = game::LocalizationController::Instance.get();
     return std::string(loc ? game::LocalizationController::CodeOf(loc->CurrentLanguage()) : "en");
 }
 

@@ -23,15 +23,11 @@ const std::vector<RoomConfig>* RoomsController::TableFor(TypeRoom _type) const {
 }
 
 void RoomsController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
     GetRoomConfigFromServer("Interview", InterviewRoom) && GetRoomConfigFromServer("Casting", CastingRoom) &&
         GetRoomConfigFromServer("DanceRoom", DanceRoom) && GetRoomConfigFromServer("Kithcen", Kithcen) &&
         GetRoomConfigFromServer("Bedroom", Bedroom) && GetRoomConfigFromServer("Gym", Gym) &&
         GetRoomEquipmentConfigFromServer("Room_Equipment", AllRoomEquipmentConfig);
-}
-
-void RoomsController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 bool RoomsController::LoadTableText(const std::string& _UrlJson, std::string& _text) {

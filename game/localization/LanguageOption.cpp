@@ -23,13 +23,13 @@ void LanguageOption::Start() {
 }
 
 bool LanguageOption::IsChosen() const {
-    auto* localization = LocalizationController::Instance;
+    auto* localization = LocalizationController::Instance.get();
     const auto language = LocalizationController::FromCode(Language);
     return localization && language && localization->CurrentLanguage() == *language;
 }
 
 void LanguageOption::Choose() {
-    auto* localization = LocalizationController::Instance;
+    auto* localization = LocalizationController::Instance.get();
     const auto language = LocalizationController::FromCode(Language);
     if (!localization || !language) return;
     SoundRequests::Request(SoundType::UiClick);

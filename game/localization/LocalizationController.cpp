@@ -161,15 +161,11 @@ void LocalizationController::AddToPool(LabelText _pair) {
 }
 
 void LocalizationController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
     _translatorPool.clear();
     OnLanguageChanged.Subscribe([this] { LoadDictionary(); });
     LoadDictionary();
     StartRoutine(TranslatorPool());
-}
-
-void LocalizationController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 // The first row of a key wins. A broken or missing table stops the start like the other tables; the
@@ -252,6 +248,13 @@ void LocalizationController::DescribeFields(engine::Fields<LocalizationControlle
     AddPreset(f, "_korean", &LocalizationController::_korean);
     AddPreset(f, "_portuguese", &LocalizationController::_portuguese);
     AddPreset(f, "_japanese", &LocalizationController::_japanese);
+}
+
+// The stored value as it is, so a dump shows a language the game does not know as well.
+void LocalizationController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    const engine::PreferenceStore& prefs = scene.GetHost().prefs;
+    dump["language"] = prefs.HasKey("CurrentLanguage") ? engine::StateDump(prefs.GetInt("CurrentLanguage"))
+                                                       : engine::StateDump(nullptr);
 }
 
 } // namespace game

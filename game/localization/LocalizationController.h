@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/json/RecordFields.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 
 namespace game {
 
@@ -51,7 +53,7 @@ public:
 
     using LabelText = std::pair<engine::GameObject*, std::string>;
 
-    static inline LocalizationController* Instance = nullptr;
+    static inline engine::SceneSlot<LocalizationController> Instance;
 
     // Designer values.
     FontPreset _english = LatinPreset();
@@ -95,8 +97,9 @@ public:
     static LocalLanguage LanguageForSystem(std::string_view _locale);
 
     void Awake() override;
-    void OnDestroy() override;
 
+    // Its part of the state dump: "language".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<LocalizationController>& f);
 
 private:

@@ -89,9 +89,9 @@ void TutorController::Awake() {
 }
 
 void TutorController::Start() {
-    Instance = this;
+    Instance.Claim(this, scene());
     requests_.self = this;
-    TutorRequests::Current = &requests_;
+    TutorRequests::Current.Claim(&requests_, scene());
     language_.Follow([this] {
         if (shownDialog_ > 0) ShowDialog(shownDialog_);
     });
@@ -106,11 +106,6 @@ void TutorController::Start() {
     }
     ReportMissingTargets();
     InitTutor();
-}
-
-void TutorController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    if (TutorRequests::Current == &requests_) TutorRequests::Current = nullptr;
 }
 
 void TutorController::OnApplicationPause(bool _paused) {
@@ -552,6 +547,13 @@ void TutorController::ReportMissingTargets() const {
     if (!BuyCastingRoom) Log(at + "BuyCastingRoom; the purchase lesson passes by itself");
     if (!CastingRoomTriger) Log(at + "CastingRoomTriger; the opening lesson passes by itself");
     if (!LightEquipment) Log(at + "LightEquipment; the selection lesson passes by itself");
+}
+
+void TutorController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    engine::StateDump tutorial = nullptr;
+    if (const auto* tutor = scene.FindComponent<TutorController>())
+        tutorial = {{"step", tutor->CurTutorStep}, {"complete", tutor->TutorComplete}, {"can_move", tutor->CanMovedNextStep}};
+    dump["tutorial"] = tutorial;
 }
 
 } // namespace game

@@ -10,7 +10,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "game/localization/LanguageSubscription.h"
 #include "game/tutorial/TutorRequests.h"
 #include "game/ui/TextLabel.h"
@@ -32,7 +34,7 @@ class RoomTriger;
 
 class TutorController : public engine::Component {
 public:
-    static inline TutorController* Instance = nullptr;
+    static inline engine::SceneSlot<TutorController> Instance;
 
     bool TutorComplete = false;
 
@@ -78,8 +80,9 @@ public:
     void Start() override;
     void OnApplicationPause(bool _paused) override;
     void OnApplicationQuit() override;
-    void OnDestroy() override;
 
+    // Its part of the state dump: "tutorial".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<TutorController>& f);
 
 private:

@@ -46,7 +46,7 @@ void SettingsWindow::CloseWindow() {
 }
 
 void SettingsWindow::ToggleSound() {
-    auto* sound = SoundController::Instance;
+    auto* sound = SoundController::Instance.get();
     if (!sound) return;
     sound->SetVolume(sound->SoundOn());
     // The click says the effects came back; going silent says nothing.
@@ -55,7 +55,7 @@ void SettingsWindow::ToggleSound() {
 }
 
 void SettingsWindow::ToggleMusic() {
-    auto* sound = SoundController::Instance;
+    auto* sound = SoundController::Instance.get();
     if (!sound) return;
     sound->MuteMusick();
     SoundRequests::Request(SoundType::UiClick);
@@ -63,7 +63,7 @@ void SettingsWindow::ToggleMusic() {
 }
 
 void SettingsWindow::RefreshUI() {
-    const auto* sound = SoundController::Instance;
+    const auto* sound = SoundController::Instance.get();
     SoundStateLabel.Set(SwitchText(!sound || sound->SoundOn()));
     MusicStateLabel.Set(SwitchText(!sound || sound->MusicOn()));
 }

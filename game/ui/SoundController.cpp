@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace game {
@@ -24,8 +25,8 @@ void SoundController::DescribeFields(engine::Fields<SoundController>& f) {
 }
 
 void SoundController::Awake() {
-    Instance = this;
-    SoundRequests::Current = this;
+    Instance.Claim(this, scene());
+    SoundRequests::Current.Claim(this, scene());
     _soundsPoint = gameObject()->AddComponent<engine::AudioSource>();
     _soundsPoint->volume = kSoundsVolume;
     soundOn_ = prefs().GetInt(kSoundKey, 1) != 0;
@@ -59,6 +60,13 @@ void SoundController::Play(SoundType _type) {
         case SoundType::UiClick: clip = &_uiClick; break;
     }
     if (clip && clip->IsSet() && _soundsPoint) _soundsPoint->PlayOneShot(*clip);
+}
+
+void SoundController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    const auto* sound = scene.FindComponent<SoundController>();
+    dump["settings"] = {{"language", dump["language"]},
+                        {"sound", sound ? sound->SoundOn() : true},
+                        {"music", sound ? sound->MusicOn() : true}};
 }
 
 } // namespace game

@@ -3,7 +3,9 @@
 // the sound effects and the music, kept in the save.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "game/ui/FeedbackRequests.h"
 
 namespace engine {
@@ -14,7 +16,7 @@ namespace game {
 
 class SoundController : public engine::Component, public SoundRequests {
 public:
-    static inline SoundController* Instance = nullptr;
+    static inline engine::SceneSlot<SoundController> Instance;
 
     // Designer values, one clip per SoundType in its order.
     engine::AudioClip _reward;
@@ -28,6 +30,8 @@ public:
     // Made at creation on this object; every interface sound plays on it.
     engine::AudioSource* _soundsPoint = nullptr;
 
+    // Its part of the state dump: "settings", after "language".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<SoundController>& f);
 
     void Awake() override;

@@ -2,6 +2,7 @@
 // The base of the sliding windows: a rectangle moved up into view and down out of it.
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageSubscription.h"
 
@@ -31,9 +32,13 @@ public:
             .Method("ShowWindow", &T::ShowWindow)
             .Method("CloseWindow", &T::CloseWindow);
     }
+    // Its part of the state dump: "windows".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Window>& f) { DescribeWindowFields(f); }
 
 protected:
+    // What a window built on this one adds to its entry of the dump.
+    virtual void DumpOwnState(engine::StateDump& /*entry*/) const {}
     // Eases `_RT`'s anchored height to `_y`; a slide under way is replaced, so the last request wins.
     void SlideTo(float _y, float _seconds);
     bool shown_ = false;

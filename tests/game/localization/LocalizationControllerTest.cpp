@@ -104,7 +104,6 @@ TEST_F(Localization, TheDevicesLanguageOnAFirstStart) {
     };
     for (const auto& c : cases) {
         prefs.DeleteAll();
-        game::ResetStatics();
         auto& l = Start(c.device);
         const std::string locale = LocaleOf(c.device);
         EXPECT_EQ(prefs.GetInt("CurrentLanguage", -1), static_cast<int>(c.chosen)) << locale;
@@ -120,7 +119,6 @@ TEST_F(Localization, AStoredFrenchReadsFrenchAndUnknownStoredLanguagesReadAsEngl
     for (int stored : {9, 42, -1}) {
         prefs.DeleteAll();
         prefs.SetInt("CurrentLanguage", stored);
-        game::ResetStatics();
         auto& l = Start({{"LANG", "ru_RU.UTF-8"}});
         EXPECT_EQ(prefs.GetInt("CurrentLanguage"), stored) << "a stored value is never rewritten";
         EXPECT_EQ(l.GetTranslate("Buy"), "Buy") << stored;
@@ -217,7 +215,6 @@ TEST_F(Tables, AMissingOrBrokenTableStopsTheStartNamingTheResourceAndLabelsShowT
     };
     for (const auto& c : cases) {
         MakeHost();
-        game::ResetStatics();
         auto& l = Load(c.json);
         ASSERT_TRUE(host->HasFatalError());
         EXPECT_THAT(host->FatalError(), HasSubstr("Localizations/Localization"));

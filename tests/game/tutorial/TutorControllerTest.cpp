@@ -157,13 +157,13 @@ class Tutorial : public test::GameFixture {
 protected:
     void Start() {
         LoadScene(Studio());
-        game::AppEventRequests::Current = &heard;
+        game::AppEventRequests::Current.Claim(&heard, host->scene);
         Frames(1);
         Seconds(0.2);  // the welcome is set up, and continue taken
     }
     void Restart() {
         Restart(Studio());
-        game::AppEventRequests::Current = &heard;
+        game::AppEventRequests::Current.Claim(&heard, host->scene);
         Frames(1);
         Seconds(0.2);  // the welcome is set up, and continue taken
     }

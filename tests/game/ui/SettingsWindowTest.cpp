@@ -113,7 +113,7 @@ TEST_F(Settings, FrenchAndSoundOffSurviveARestartAndSilenceTheEffects) {
     Restart(ReadData("Scenes/Studio.json"));
     Seconds(0.5);
     EXPECT_EQ(prefs.GetInt("CurrentLanguage"), 8);
-    auto* sound = game::SoundController::Instance;
+    auto* sound = game::SoundController::Instance.get();
     ASSERT_NE(sound, nullptr);
     EXPECT_FALSE(sound->SoundOn());
     EXPECT_FALSE(sound->MusicOn());
