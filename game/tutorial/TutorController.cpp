@@ -84,7 +84,7 @@ void TutorController::Awake() {
     // Registered before anyone's first frame: the spawner asks, on its own, how many of the saved team
     // the tutorial's figures stand for.
     requests_.self = this;
-    TutorRequests::Current = &requests_;
+    TutorRequests::Current.Claim(&requests_, scene());
     LoadPrefs();
 }
 

@@ -36,7 +36,6 @@ protected:
     // A new run on an empty save, as on a fresh install.
     void StartOver(const std::string& json) {
         host.reset();
-        game::ResetStatics();
         prefs.DeleteAll();
         MakeHost();
         LoadScene(json);

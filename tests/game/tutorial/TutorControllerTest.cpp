@@ -416,6 +416,7 @@ TEST_F(Tutorial, PlayedThroughItHandsOverToTheGame) {
     EXPECT_FALSE(Active("Canvas/Tutorial/Panel"));
     EXPECT_TRUE(Active("Canvas/Boosters"));
     EXPECT_FALSE(Camera().IsLocked());
+    EXPECT_EQ(Camera().zoomMax, 20.f);  // the designer's limit again, not the look-around lesson's 12
     EXPECT_NEAR(Camera().Position().x, 0.f, 1e-3f);
     EXPECT_NEAR(Camera().Position().z, -20.f, 1e-3f);
     for (const auto* entry : game::WindowRoom::Instance->AllEquipmentContainers) EXPECT_FALSE(entry->LockSelectedTutor);
@@ -507,7 +508,7 @@ TEST_F(Tutorial, ContinueAtTheWrongMomentsStillEndsComplete) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartOver(Studio());
-        game::AppEventRequests::Current = &heard;
+        game::AppEventRequests::Current.Claim(&heard, host->scene);
         Frames(1);
         bool acted = false;
         for (int guard = 0; guard < 400 && Tutor().CurTutorStep < 19; ++guard) {
