@@ -23,6 +23,7 @@
 #include "game/ads/InterstitialRequests.h"
 #include "game/ads/InterstitialUpdate.h"
 #include "game/ads/ZanthelManager.h"
+#include "game/config/RoomEquipmentConfig.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
 #include "game/localization/LocalizationController.h"
@@ -485,6 +486,24 @@ TEST_F(StudioScene, LongDragsKeepTheBuildingInViewAndADoubleTapGoesHome) {
     tap();
     Seconds(0.5);
     EXPECT_NEAR(glm::distance(touch->Position(), home), 0.f, 1e-3f);
+}
+
+// The podium leads the casting room's list by what it is, not by its sort key or its id.
+TEST_F(StudioScene, TheCastingRoomOpensOnItsPodiumWhateverItsSortKey) {
+    prefs.SetInt("TutorComplete", 1);
+    LoadScene(StudioJson());
+    Seconds(0.5);  // the equipment has found its rows; the sort comes at 2 s
+    auto* podiumRow = const_cast<game::RoomEquipmentConfig*>(Piece("Casting/Equipment/Podium").SelfRoomEquipmentConfig);
+    const auto* lightRow = Piece("Casting/Equipment/Spotlight").SelfRoomEquipmentConfig;
+    ASSERT_TRUE(podiumRow && lightRow);
+    podiumRow->ScalesForSort = lightRow->ScalesForSort + 10;
+    Seconds(2.0);  // the list is sorted
+    RoomAt("Casting").Purchased = true;
+    RoomAt("Casting").InitRoomWindow();
+    Seconds(0.5);
+    const auto* selected = game::WindowRoom::Instance->ActivedEquipmentContainers;
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->SelfEquipment, &Piece("Casting/Equipment/Podium"));
 }
 
 } // namespace
