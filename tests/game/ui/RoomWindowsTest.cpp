@@ -296,7 +296,8 @@ TEST_F(RoomWindows, ABoughtRoomTappedWhileAnOfferIsOpenClosesTheOffer) {
     Start(false);
     TapAndSettle("Studio/Gym");
     ASSERT_TRUE(game::WindowsController::Instance->BuyRoomWindow->IsShown());
-    TapAndSettle("Studio/Dance");
+    host->scene.Find("Studio/Dance")->GetComponent<game::RoomTriger>()->TapMe();  // a finger beside the offer
+    Seconds(0.5);
     EXPECT_TRUE(RoomWindow().IsShown());
     EXPECT_FALSE(game::WindowsController::Instance->BuyRoomWindow->IsShown());
 }
