@@ -66,6 +66,9 @@ public:
     double PayMoney() const;
     double PayAudience() const;
     double Price() const;
+    // The last level of the price table, -1 without one; a bought piece there is at its best ("Max").
+    int TopLevel() const;
+    bool AtMax() const;
 
     std::string PurchasedKey() const;
     std::string LevelKey() const;

@@ -58,6 +58,10 @@ const RoomConfig* Room::LevelRow() const {
     return at < rows.size() ? rows[at] : rows.back();
 }
 
+bool Room::AtMax() const {
+    return SelfConfig && !SelfConfig->empty() && CurrentLevel >= static_cast<int>(SelfConfig->size()) - 1;
+}
+
 void Room::UpdateValue() {
     Log(std::to_string(CurrentLevel));
     if (const RoomConfig* row = LevelRow()) {
@@ -132,6 +136,13 @@ std::string Room::GetKeyDesc() const {
 void Room::Start() {
     GetConfig();
     LoadPrefs();
+    // A save from before the tables ended in "Max" may hold a level past the last row: it is the last row.
+    if (SelfConfig && !SelfConfig->empty() && CurrentLevel > static_cast<int>(SelfConfig->size()) - 1) {
+        Log(gameObject()->Path() + ": saved level " + std::to_string(CurrentLevel) + " is past the table's last, " +
+            std::to_string(SelfConfig->size() - 1));
+        CurrentLevel = static_cast<int>(SelfConfig->size()) - 1;
+    }
+    if (CurrentLevel < 0) CurrentLevel = 0;
     if (Purchased && RoomCloseObject) RoomCloseObject->SetActive(false);
 }
 

@@ -56,6 +56,8 @@ public:
 
     // The row at the current level, clamped to the last; null without rows.
     const RoomConfig* LevelRow() const;
+    // At the last row the room is at its best ("Max"): there is no upgrade to buy.
+    bool AtMax() const;
 
     void Start() override;
     void OnApplicationPause(bool _paused) override;
