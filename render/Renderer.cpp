@@ -15,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
+#include "engine/text/Hash.h"
+#include "render/TextureUpload.h"
 #include "render/scene/FrameBatch.h"
 #include "render/scene/SceneCollector.h"
 #include "render/scene/Shaders.h"
@@ -146,8 +148,7 @@ struct Renderer::Impl {
         if (unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 4)) {
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadMipmapped(w, h, pixels);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -303,9 +304,7 @@ void Renderer::Impl::DrawBillboards(const engine::Scene& scene, const FrameView&
         glUniform3fv(billboard.Uniform("uUp"), 1, glm::value_ptr(up * b.size.y));
         glUniform4fv(billboard.Uniform("uColor"), 1, glm::value_ptr(b.color));
         glUniform1i(billboard.Uniform("uHasTexture"), tex != 0);
-        unsigned h = 2166136261u;
-        for (char c : b.sprite) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        glUniform1f(billboard.Uniform("uFace"), static_cast<float>(h % 5u));
+        glUniform1f(billboard.Uniform("uFace"), static_cast<float>(engine::Fnv1a(b.sprite) % 5u));
         glDrawElements(GL_TRIANGLES, meshes[static_cast<int>(MeshKind::Quad)].count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
