@@ -3,6 +3,8 @@
 // ever end in a SceneError, and the rules only ever in faults.
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Host.h"
@@ -24,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static engine::PreferenceStore prefs = engine::PreferenceStore::InMemory();
     static engine::ResourceStore resources(TS_DATA_DIR "/Resources");
-    static const engine::FieldCheckData data = [] {
+    static const engine::FieldCheckData checkData = [] {
         static game::CheckedTables tables;
         if (auto text = resources.LoadText("Rooms/Room_Equipment"))
             for (auto& row : engine::ReadTable<game::RoomEquipmentConfig>("Rooms/Room_Equipment", *text)) tables.equipment.emplace_back(row);
         tables.castingRows = 2;
-        tables.translations.emplace({"Buy", "gym_name"});
+        tables.translations = std::set<std::string>{"Buy", "gym_name"};
         engine::FieldCheckData d;
         d.Provide(tables);
         return d;
@@ -41,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const engine::SceneError&) {
         whole = false;
     }
-    (void)engine::CheckSceneFields("Scenes/Fuzz.json", host.scene, registry, data, whole);
+    (void)engine::CheckSceneFields("Scenes/Fuzz.json", host.scene, registry, checkData, whole);
     return 0;
 }

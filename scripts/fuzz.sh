@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang++, address and undefined sanitizers) and runs each for a while on
-# a seed corpus taken from data/.  Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+# a seed corpus taken from data/ and fuzz/corpus/ (broken data the game must refuse).
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 # Targets: fuzz_tables fuzz_scene fuzz_scene_run fuzz_save (all by default, side by side). Inputs that
 # crash land in build/fuzz/findings/<target>/; the growing corpus stays in build/fuzz/corpus/<target>/.
 set -euo pipefail
@@ -19,8 +20,11 @@ seed() {
     local dir="$out/corpus/$1"
     mkdir -p "$dir"
     case "$1" in
-    fuzz_tables) find data/Resources -name '*.json' -exec cp {} "$dir/" \; ;;
-    fuzz_scene | fuzz_scene_run) cp data/Scenes/*.json "$dir/" ;;
+    fuzz_tables)
+        find data/Resources data/Settings -name '*.json' -exec cp {} "$dir/" \;
+        cp fuzz/corpus/fuzz_tables/* "$dir/"
+        ;;
+    fuzz_scene | fuzz_scene_run) cp data/Scenes/*.json fuzz/corpus/fuzz_scene/* "$dir/" ;;
     fuzz_save)
         # A real save, as a short headless run writes it, and an empty one.
         local tmp

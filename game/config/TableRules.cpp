@@ -60,15 +60,21 @@ void RoomEquipmentConfig::CheckRecord(const RoomEquipmentConfig& r, engine::Reco
             }
     // Past the end of one of these the equipment takes the fallback of 100 or of 10 s: the game plays on.
     const std::size_t levels = r.AllPrice ? r.AllPrice->size() : 0;
-    const std::pair<std::initializer_list<std::string_view>, const std::size_t> arrays[] = {
-        {{"income_money", "IncomeMoney"}, r.IncomeMoney ? r.IncomeMoney->size() : 0},
-        {{"income_audience", "IncomeAudience"}, r.IncomeAudience ? r.IncomeAudience->size() : 0},
-        {{"speed_upd", "WorkPlaceCooldown"}, r.WorkPlaceCooldown ? r.WorkPlaceCooldown->size() : 0},
+    // Key names as plain pointers: an initializer list inside a table would not outlive its line.
+    struct PerLevel {
+        const char* key;
+        const char* field;
+        std::size_t size;
     };
-    for (const auto& [keys, size] : arrays)
-        if (size > 0 && levels > 0 && size != levels)
-            c.Warn(c.Used(keys), std::to_string(size) + " levels where \"price\" has " + std::to_string(levels) +
-                                     "; past its end the equipment takes its fallback");
+    const PerLevel arrays[] = {
+        {"income_money", "IncomeMoney", r.IncomeMoney ? r.IncomeMoney->size() : 0},
+        {"income_audience", "IncomeAudience", r.IncomeAudience ? r.IncomeAudience->size() : 0},
+        {"speed_upd", "WorkPlaceCooldown", r.WorkPlaceCooldown ? r.WorkPlaceCooldown->size() : 0},
+    };
+    for (const PerLevel& a : arrays)
+        if (a.size > 0 && levels > 0 && a.size != levels)
+            c.Warn(c.Used({a.key, a.field}), std::to_string(a.size) + " levels where \"price\" has " +
+                                                 std::to_string(levels) + "; past its end the equipment takes its fallback");
 }
 
 } // namespace game

@@ -43,6 +43,47 @@ TEST(RoomTables, AliasesFillTheirFieldsAndTheLaterKeyWins) {
     EXPECT_EQ(rows[2].IncomeAudience, 2);
 }
 
+// What each row's own rules say: the faults that stop the start, and the warnings only the checker lists.
+TEST(RoomTables, RowRulesNameTheKeyOfEveryValueTheGameWouldPlayWrongly) {
+    struct Case {
+        std::string row;
+        std::vector<std::string> findings;
+    };
+    const std::string good = R"("id": "a", "room": "gym", "prefab": "A", "count": 1, "price": [5, 6], "income_money": [1, 1],
+                                "income_audience": [1, 1], "speed_upd": [2, 2])";
+    const Case cases[] = {
+        {"{" + good + "}", {}},
+        {R"({"id": "a", "room": "kithcen", "prefab": "", "count": 0, "room_level_lock": -1, "price": [-5],
+             "income_money": [1, 2], "income_audience": [], "speed_upd": [0], "room_speed_upd": [-1]})",
+         {R"(key "room": "kithcen" is no room)", R"(key "prefab": empty)", R"(key "count": 0, expected 1 to 100)",
+          R"(key "room_level_lock": -1, expected 0 or more)", R"(key "price": level 0 is -5, expected zero or more)",
+          R"(key "income_audience": empty)", R"(key "speed_upd": level 0 is 0, expected above zero)",
+          R"(key "room_speed_upd": -1, expected above zero)", R"(key "income_money": 2 levels where "price" has 1)"}},
+        {R"({"room": "gym"})",
+         {R"(key "id": missing)", R"(key "price": missing)", R"(key "income_money": missing)",
+          R"(key "income_audience": missing)", R"(key "speed_upd": missing)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const auto row = engine::Json::parse(c.row);
+        const auto record = engine::ReadRecord<RoomEquipmentConfig>("Rooms/Room_Equipment", 0, row);
+        std::vector<std::string> faults, warnings;
+        engine::CheckRecordRules(record, "Rooms/Room_Equipment", 0, row, faults, &warnings);
+        faults.insert(faults.end(), warnings.begin(), warnings.end());
+        EXPECT_EQ(faults.size(), c.findings.size()) << ::testing::PrintToString(faults);
+        for (const std::string& f : c.findings)
+            EXPECT_THAT(faults, ::testing::Contains(::testing::HasSubstr(f)));
+    }
+    // Room rows: a price and both incomes, and a podium timer above zero where there is one.
+    const auto casting = engine::Json::parse(R"({"Level": 0, "Podium_timer": 0, "Casting_income_money": -1})");
+    std::vector<std::string> faults;
+    engine::CheckRecordRules(engine::ReadRecord<RoomConfig>("Rooms/Casting", 0, casting), "Rooms/Casting", 0, casting, faults);
+    EXPECT_THAT(faults, ::testing::ElementsAre(::testing::HasSubstr(R"(row 0, key "cost": missing)"),
+                                               ::testing::HasSubstr(R"(key "Casting_income_money": -1, expected zero or more)"),
+                                               ::testing::HasSubstr(R"(key "IncomeAudience": missing)"),
+                                               ::testing::HasSubstr(R"(key "Podium_timer": 0 s, expected above zero)")));
+}
+
 TEST(RoomTables, EquipmentRowKeepsMissingArraysApartFromEmptyOnes) {
     const auto rows = engine::ReadRecords<RoomEquipmentConfig>("Rooms/Room_Equipment", R"([
         {"id": "treadmill", "is_off": true, "price": [], "speed_upd": [5, 4], "talent_upgrade": ["a"],
