@@ -54,6 +54,7 @@ protected:
         house.loadSeconds = 0.5;
         house.rewardedSeconds = 4;
         s.HouseAds().Configure(house);
+        s.settings.adSdkKey = std::string(86, 'k');
         s.settings.interstitialUnitId = "00000000000000a1";
         s.settings.rewardedUnitId = "00000000000000a2";
         if (!_online) s.network.Set(engine::NetworkReachability::Kind::NotReachable);
