@@ -21,6 +21,7 @@
 #include "game/tutorial/TutorController.h"
 #include "game/ui/EquipmentContainerUI.h"
 #include "game/ui/RoomTriger.h"
+#include "game/ui/WindowAway.h"
 #include "game/ui/WindowBuyRoom.h"
 #include "game/ui/WindowRoom.h"
 #include "game/ui/WindowsController.h"
@@ -45,6 +46,7 @@ constexpr const char* kRoomUpgradeChild = "Upgrade";
 constexpr const char* kEquipmentBuyChild = "Equipment/Buy";
 constexpr const char* kBuyRoomChild = "Buy";
 constexpr const char* kCloseChild = "Close";
+constexpr const char* kCollectChild = "Collect";
 constexpr int kLastTutorStep = 19;
 // Its own finger: an input script played beside it taps with the first fingers.
 constexpr int kFinger = 10;
@@ -170,6 +172,11 @@ void BalanceBot::Decide() {
     }
     if (tutor && tutor->TutorComplete && tutor->CurTutorStep > 0 && tutor->CurTutorStep < kLastTutorStep) {
         waitFrames_ = kIdleFrames;  // the hand-over is still under way
+        return;
+    }
+    // What the studio earned while away comes first: its window lies over everything.
+    if (const game::WindowAway* away = game::WindowAway::Instance; away && away->IsShown()) {
+        if (!TapElement(away->gameObject()->FindChild(kCollectChild))) waitFrames_ = kIdleFrames;
         return;
     }
     if (PlayConcert()) return;

@@ -142,7 +142,7 @@ public:
                 wantShot_ = false;
                 Capture(NumberedShot(), false);
             }
-            // The game goes on while minimised, without drawing, at about its usual pace.
+            // Minimised, the game is paused: nothing to draw, and no hurry.
             if (Minimised() && !options_.frames)
                 SDL_Delay(16);
             else
@@ -226,7 +226,15 @@ private:
             case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                // As on a phone: out of sight the game is in the background and stops; a window that
+                // only lost the focus is still seen and keeps running, saved in case it is killed.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (!host.IsPaused()) {
+                        SetPaused(true);
+                        SetPaused(false);
+                    }
+                    ReleaseFingers();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     SetPaused(true);
@@ -235,7 +243,7 @@ private:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) SetPaused(false);
+                    if (!Minimised()) SetPaused(false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: Resize(); break;

@@ -57,6 +57,7 @@
 #include "game/tutorial/TutorRequests.h"
 #include "game/ui/EquipmentContainerUI.h"
 #include "game/ui/RoomTriger.h"
+#include "game/ui/WindowAway.h"
 #include "game/ui/WindowBuyRoom.h"
 #include "game/ui/WindowRoom.h"
 #include "game/ui/WindowsController.h"
@@ -82,6 +83,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<WindowsController>("WindowsController");
     registry.Register<WindowRoom>("WindowRoom");
     registry.Register<WindowBuyRoom>("WindowBuyRoom");
+    registry.Register<WindowAway>("WindowAway");
     registry.Register<EquipmentContainerUI>("EquipmentContainerUI");
     registry.Register<RoomTriger>("RoomTriger");
     registry.Register<ConcertController>("ConcertController");
@@ -135,6 +137,7 @@ constexpr engine::StateDumpPart kDumpParts[] = {
     &WaitingLine::DumpState,             // "waiting_line"
     &ScheduleDayController::DumpState,   // "day"
     &ConcertController::DumpState,       // "day"/"concert", "concert"
+    &WindowAway::DumpState,              // "away"
     &Producer::DumpState,                // "producer"
     &engine::Camera::DumpState,          // "camera"
     &Booster::DumpState,                 // "boosters"

@@ -28,6 +28,12 @@ void Host::Awake() {
 
 // The order of this function is the contract with the game: keep it reading like the list.
 void Host::Frame(float realSeconds) {
+    if (paused_) {
+        time.AdvancePaused(realSeconds);
+        input.BeginFrame();  // nothing reaches a game in the background
+        if (render_) render_();
+        return;
+    }
     time.Advance(realSeconds);
     input.BeginFrame();
     ui.Step();

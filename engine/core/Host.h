@@ -12,6 +12,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
@@ -36,7 +37,8 @@ public:
 
     // Runs the creation steps of everything loaded so far; call once the scene is built.
     void Awake();
-    // One frame of `realSeconds`.
+    // One frame of `realSeconds`. While paused (in the background) only the frame count and real time
+    // advance: the studio stops, as an app's does on a phone.
     void Frame(float realSeconds);
     void Pause(bool paused);
     // Sends the quit notification once; the front end then leaves its loop.
@@ -53,6 +55,7 @@ public:
 
     engine::Log log;
     Time time;
+    WallClock clock;
     Culture culture = Culture::FromEnvironment();  // the device's number culture
     std::string systemLanguage = SystemLocaleName();  // the device's interface language, "uk-UA"
     Random random;

@@ -18,6 +18,13 @@ struct Time {
         time += deltaTime;
         ++frameCount;
     }
+    // A frame in which the game does not run: no scaled time passes.
+    void AdvancePaused(float realSeconds) {
+        unscaledDeltaTime = realSeconds;
+        deltaTime = 0.f;
+        unscaledTime += realSeconds;
+        ++frameCount;
+    }
 };
 
 } // namespace engine

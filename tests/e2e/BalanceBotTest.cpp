@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -45,12 +46,12 @@ struct HourRun {
     nlohmann::json dump;
 };
 
-// One fresh hour of the bot, as the game's own purchases file and state dump tell it.
-HourRun PlayAnHour(const fs::path& d) {
+// A fresh run of the bot for `hours`, as the game's own purchases file and state dump tell it.
+HourRun PlayAnHour(const fs::path& d, int hours = 1) {
     HourRun run;
     run.exitCode = RunGame("--bot --purchases " + (d / "purchases.csv").string() + " --save " + (d / "save.db").string() +
                                " --log " + (d / "game.log").string() + " --dump-state " + (d / "dump.json").string() +
-                               " --frames " + std::to_string(60 * kFramesPerMinute),
+                               " --frames " + std::to_string(60L * hours * kFramesPerMinute),
                            d / "err.txt");
     run.err = ReadText(d / "err.txt");
     std::istringstream lines(ReadText(d / "purchases.csv"));
@@ -151,6 +152,34 @@ TEST(BalanceBot, AnHourOfGreedyPlayKeepsThePaceAndBuysEveryRoom) {
         SCOPED_TRACE("rooms bought within the hour");
         ExpectAllSixRoomsBought(run);
     }
+    fs::remove_all(d);
+}
+
+// A day of the bot: something with effect every five minutes, more spent in each four hours than in the
+// four before, the first concert in its second or third hour, and nothing bought past a table's end.
+TEST(BalanceBot, ADayOfGreedyPlayKeepsBuyingHoldsConcertsAndSpendsMoreEachFourHours) {
+    const fs::path d = fs::path(::testing::TempDir()) / ("bot-day-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    const HourRun run = PlayAnHour(d, 24);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    double last = -1, firstConcert = -1;
+    std::vector<double> blocks(6, 0.0);
+    for (const Row& r : run.rows) {
+        if (r.event == "tutorial_complete") continue;
+        if (last >= 0) EXPECT_LE(r.time - last, 300.0) << "before " << r.event << " " << r.what << " at " << r.time;
+        last = r.time;
+        if (r.event == "concert" && firstConcert < 0) firstConcert = r.time;
+        const auto block = std::min<std::size_t>(5, static_cast<std::size_t>(r.time / (4 * kHour)));
+        if (r.event != "concert") blocks[block] += std::stod(r.price);
+    }
+    EXPECT_LE(24 * kHour - last, 300.0) << "nothing in the day's last five minutes";
+    EXPECT_GE(firstConcert, kHour);
+    EXPECT_LE(firstConcert, 3 * kHour);
+    for (std::size_t b = 1; b < blocks.size(); ++b) EXPECT_GT(blocks[b], blocks[b - 1]) << "hours " << 4 * b;
+    // The tables' last levels: 130 equipment levels, 120 room rows (the casting room's 130).
+    for (const auto& e : run.dump["equipment"]) EXPECT_LE(e["level"].get<int>(), 129) << e["id"];
+    for (const auto& room : run.dump["rooms"]) EXPECT_LE(room["level"].get<int>(), 129) << room["type"];
     fs::remove_all(d);
 }
 

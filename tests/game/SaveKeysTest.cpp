@@ -34,7 +34,8 @@ TEST_F(SaveKeys, AFullStudioSavesExactlyTheseKeys) {
     Seconds(30);
     host->Quit();
     const std::vector<std::string> expected = {
-        "ConcertsHeld", "CountHumanPassedCasting", "CurrenAudienceRevenueFromEquipment_bedroom",
+        "AwayAudiencePerSecond", "AwayMoneyPerSecond", "AwayPendingAudience", "AwayPendingMoney",
+        "AwayPendingSeconds", "ConcertsHeld", "CountHumanPassedCasting", "CurrenAudienceRevenueFromEquipment_bedroom",
         "CurrenAudienceRevenueFromEquipment_casting", "CurrenAudienceRevenueFromEquipment_danceRoom",
         "CurrenAudienceRevenueFromEquipment_gym", "CurrenAudienceRevenueFromEquipment_interview",
         "CurrenAudienceRevenueFromEquipment_kithcen", "CurrentCountAudience", "CurrentCountMoney", "CurrentLanguage",
@@ -48,7 +49,8 @@ TEST_F(SaveKeys, AFullStudioSavesExactlyTheseKeys) {
         "CurrentMoneyRevenueFromEquipment_bedroom", "CurrentMoneyRevenueFromEquipment_casting",
         "CurrentMoneyRevenueFromEquipment_danceRoom", "CurrentMoneyRevenueFromEquipment_gym",
         "CurrentMoneyRevenueFromEquipment_interview", "CurrentMoneyRevenueFromEquipment_kithcen", "Fame",
-        "Level_bedroom", "Level_casting", "Level_danceRoom", "Level_gym", "Level_interview", "Level_kithcen",
+        "LastSaveUnixTime", "Level_bedroom", "Level_casting", "Level_danceRoom", "Level_gym", "Level_interview",
+        "Level_kithcen",
         "Purchased_110_podium", "Purchased_111_spotlight", "Purchased_112_producer", "Purchased_210_interview_table",
         "Purchased_211_interview_table", "Purchased_212_microphone", "Purchased_310_bed", "Purchased_311_bed",
         "Purchased_312_bed", "Purchased_313_wardrobe", "Purchased_410_treadmill", "Purchased_411_barbell",

@@ -27,6 +27,7 @@ protected:
         host = std::make_unique<engine::Host>(prefs, resources, seed);
         host->culture = culture;
         host->systemLanguage = systemLanguage;
+        host->clock.now = [this] { return wallClock; };
         log = std::make_shared<engine::CaptureSink>();
         host->log.AddSink(log);
     }
@@ -42,6 +43,7 @@ protected:
 
     engine::Culture culture = engine::Culture::Invariant();  // the device's, for the next host
     std::string systemLanguage = "en";                        // the device's, for the next host
+    std::int64_t wallClock = 1'800'000'000;                   // the calendar, in seconds since 1970
     engine::PreferenceStore prefs;
     engine::ResourceStore resources;
     std::unique_ptr<engine::Host> host;

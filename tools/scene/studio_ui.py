@@ -9,6 +9,7 @@ Paths other pieces point at (keep them when moving things):
   @Canvas/Day/Task, @Canvas/Day/Timer    the day schedule's task name and seconds left
   @Canvas/Concert/Value                  concert readiness; /Hold the control that holds the concert
   @Canvas/ConcertShow                    the concert's show, /Close its skip control
+  @Canvas/AwayWindow/Collect, /Double    the buttons of "While you were away"
   @Canvas/RoomWindow                     the room window; /Money and /Audience are the revenue texts,
                                          /Equipment/Buy the buy and upgrade button
   @Canvas/BuyRoomWindow/Buy, /Close      the buy-room window's buttons
@@ -107,6 +108,38 @@ def day_and_concert():
         ], anchor=(0.5, 0), pivot=(0.5, 1)), 0.08) | {"active": False},
     ])
     return [day, concert]
+
+
+def away_window():
+    """While you were away: the time, the money and audience earned, and the two ways to take them."""
+    W = "@Canvas/AwayWindow"
+    return obj(10800, "AwayWindow", [
+        # Its centre slides between -2000 and 0, like the buy-room window's.
+        rect((900, 820), (0, -2000)),
+        image("UI/Window"),
+        {"type": "WindowAway", "_RT": W, "TimeLabel": W + "/Time", "MoneyLabel": W + "/Money/Value",
+         "AudienceLabel": W + "/Audience/Value", "DoubleButton": W + "/Double"},
+    ], [
+        label(10801, "Title", (820, 90), (0, 320), font=54, key="AwayTitle"),
+        icon(10802, "Clock", "UI/Clock", (80, 80), (-150, 210)),
+        label(10803, "Time", (300, 80), (40, 210), font=50, align="MiddleLeft"),
+        obj(10810, "Money", [rect((700, 110), (0, 80)), image("UI/Pill", hit=False)], [
+            icon(10811, "Icon", "UI/Coin", (90, 90), (60, 0), anchor=(0, 0.5)),
+            label(10812, "Value", (520, 90), (-30, 0), font=56, align="MiddleRight", anchor=(1, 0.5),
+                  pivot=(1, 0.5)),
+        ]),
+        obj(10820, "Audience", [rect((700, 110), (0, -50)), image("UI/Pill", hit=False)], [
+            icon(10821, "Icon", "UI/Audience", (90, 90), (60, 0), anchor=(0, 0.5)),
+            label(10822, "Value", (520, 90), (-30, 0), font=56, align="MiddleRight", anchor=(1, 0.5),
+                  pivot=(1, 0.5)),
+        ]),
+        button(10830, "Collect", (360, 140), (-200, -260), "UI/ButtonGreen", W + "#WindowAway.Collect", [
+            label(10831, "Label", (340, 100), (0, 0), font=44, color=PAPER, key="Collect")]),
+        pulsing(button(10840, "Double", (360, 140), (200, -260), "UI/ButtonOrange",
+                       W + "#WindowAway.CollectDouble", [
+                           label(10841, "Label", (340, 100), (0, 0), font=44, color=PAPER, key="CollectDouble")]),
+                0.06),
+    ])
 
 
 def concert_show():
@@ -278,6 +311,7 @@ def canvas():
         room_window(),
         buy_room_window(),
         settings_window(),
+        away_window(),
         concert_show(),
         cheat_panel(),
     ])
