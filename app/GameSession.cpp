@@ -71,31 +71,15 @@ bool GameSession::Start() {
     if (!lockNote_.empty()) storeLog_.Write(lockNote_);
     prefs_.emplace(engine::PreferenceStore::Open(savePath, &storeLog_));
 
-    const std::string dataDir = FindDataDir(options_.dataDir);
-    resources_ = std::make_unique<engine::ResourceStore>((fs::path(dataDir) / "Resources").string());
-    host_ = std::make_unique<engine::Host>(*prefs_, *resources_, options_.seed);
-    host_->input.SetScreenSize(options_.width, options_.height);
+    dataDir_ = FindDataDir(options_.dataDir);
+    resources_ = std::make_unique<engine::ResourceStore>((fs::path(dataDir_) / "Resources").string());
     if (fileSink->IsOpen())
-        host_->log.AddSink(fileSink);
+        hostSink_ = fileSink;
     else
-        host_->log.AddSink(stderrSink);
-
-    // The platform's account settings, network and analytics file, before any component asks for them.
-    std::vector<std::string> notes;
-    try {
-        host_->services.Configure(engine::LoadServiceSettings((fs::path(dataDir) / "Settings").string(),
-                                                              engine::ReadProcessEnvironment, &notes));
-    } catch (const engine::SettingsError& e) {
-        error_ = e.what();
-        return false;
-    }
-    for (const std::string& note : notes) host_->log.Write(note);
-    if (options_.offline) host_->services.network.Set(engine::NetworkReachability::Kind::NotReachable);
-    const std::string eventsPath = options_.eventsPath.empty()
-                                       ? (fs::path(savePath).parent_path() / "talent-studio-events.jsonl").string()
-                                       : options_.eventsPath;
-    if (!host_->services.events.Open(eventsPath))
-        host_->log.Write("Cannot open the analytics file " + eventsPath + "; its events are not kept");
+        hostSink_ = stderrSink;
+    cacheFolder_ = fs::absolute(fs::path(savePath), ec).parent_path().string();
+    eventsPath_ = options_.eventsPath.empty() ? (fs::path(savePath).parent_path() / "talent-studio-events.jsonl").string()
+                                              : options_.eventsPath;
 
     if (!options_.inputPath.empty()) {
         auto text = ReadFile(options_.inputPath);
@@ -114,7 +98,29 @@ bool GameSession::Start() {
     }
 
     game::RegisterComponents(registry_);
-    const std::string scenePath = (fs::path(dataDir) / "Scenes" / (options_.scene + ".json")).string();
+    return BuildHost();
+}
+
+bool GameSession::BuildHost() {
+    host_ = std::make_unique<engine::Host>(*prefs_, *resources_, options_.seed);
+    host_->input.SetScreenSize(options_.width, options_.height);
+    host_->log.AddSink(hostSink_);
+
+    // The platform's account settings, network and analytics file, before any component asks for them.
+    std::vector<std::string> notes;
+    try {
+        host_->services.Configure(engine::LoadServiceSettings((fs::path(dataDir_) / "Settings").string(),
+                                                              engine::ReadProcessEnvironment, &notes));
+    } catch (const engine::SettingsError& e) {
+        error_ = e.what();
+        return false;
+    }
+    for (const std::string& note : notes) host_->log.Write(note);
+    if (options_.offline) host_->services.network.Set(engine::NetworkReachability::Kind::NotReachable);
+    if (!host_->services.events.Open(eventsPath_))
+        host_->log.Write("Cannot open the analytics file " + eventsPath_ + "; its events are not kept");
+
+    const std::string scenePath = (fs::path(dataDir_) / "Scenes" / (options_.scene + ".json")).string();
     auto sceneText = ReadFile(scenePath);
     if (!sceneText) {
         error_ = "cannot read the scene " + scenePath;
@@ -127,13 +133,31 @@ bool GameSession::Start() {
         return false;
     }
     // The navmesh is kept beside the save, so a start with the same scene reads it instead of building it.
-    host_->navigation.SetCacheFolder(fs::absolute(fs::path(savePath), ec).parent_path().string());
+    host_->navigation.SetCacheFolder(cacheFolder_);
     host_->Awake();
     if (host_->HasFatalError()) {
         error_ = host_->FatalError();
         return false;
     }
     return true;
+}
+
+// The scene goes without its quit: what it holds is the save before the reset or the import, and it
+// must not be written over the new one.
+void GameSession::Reload() {
+    const long frame = host_->time.frameCount;
+    const double unscaled = host_->time.unscaledTime;
+    host_.reset();
+    if (!BuildHost()) {
+        // The same data started a moment ago; should it fail now, the run ends as a broken start does.
+        if (host_) host_->Quit();
+        return;
+    }
+    // The input script and the frame limit go on counting where they were.
+    host_->time.frameCount = frame;
+    host_->time.unscaledTime = unscaled;
+    host_->log.Write("The studio starts again from the save");
+    if (onNewHost_) onNewHost_(*host_);
 }
 
 void GameSession::ApplyScript(long frame) {
@@ -174,6 +198,7 @@ void GameSession::Frame(float seconds) {
     ApplyScript(host_->time.frameCount + 1);
     if (host_->HasQuit()) return;
     host_->Frame(seconds);
+    if (host_->ReloadRequested()) Reload();
 }
 
 void GameSession::Quit() { host_->Quit(); }

@@ -1,5 +1,6 @@
 #pragma once
 // One run of the game: the stores, the host and the loaded scene, shared by the headless and windowed loops.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,10 +33,16 @@ public:
     void Quit();
     void WriteDump() const;
 
+    // The host of the moment: a reset or an import replaces it between two frames.
     engine::Host& Host() { return *host_; }
+    // Called with every host made after the first (the window gives it its sound and its drawing).
+    void OnNewHost(std::function<void(engine::Host&)> _made) { onNewHost_ = std::move(_made); }
 
 private:
     bool LockSave(const std::string& savePath);
+    // The host on the open stores, its services, the scene loaded and created.
+    bool BuildHost();
+    void Reload();
     void ApplyScript(long frame);
     std::optional<glm::vec2> ScreenPointOf(const std::string& path, std::string& why) const;
 
@@ -50,6 +57,11 @@ private:
     std::unique_ptr<engine::Host> host_;
     engine::ComponentRegistry registry_;
     engine::InputScript script_;
+    std::string dataDir_;
+    std::string eventsPath_;
+    std::string cacheFolder_;
+    std::shared_ptr<engine::LogSink> hostSink_;
+    std::function<void(engine::Host&)> onNewHost_;
 };
 
 // The data folder: --data, else the one next to the sources this binary was built from, else ./data.

@@ -23,18 +23,19 @@ extern "C" void OnQuitSignal(int) { gQuitSignal.store(true); }
 int RunHeadless(GameSession& session, const Options& options) {
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
-    auto& host = session.Host();
     std::unique_ptr<BalanceBot> bot;
     if (options.bot) {
-        bot = std::make_unique<BalanceBot>(host, options.purchasesPath);
+        // NOTE: the bot never resets or imports, so the host it holds stays the session's.
+        bot = std::make_unique<BalanceBot>(session.Host(), options.purchasesPath);
         if (!bot->IsOpen()) {
             std::fprintf(stderr, "talent-studio: cannot write the purchases file %s\n", options.purchasesPath.c_str());
             return 2;
         }
     }
     auto next = std::chrono::steady_clock::now();
-    while (!host.HasQuit() && !gQuitSignal.load()) {
-        if (options.frames && host.time.frameCount >= *options.frames) break;
+    // The host is asked for again every frame: a reset or an import replaces it.
+    while (!session.Host().HasQuit() && !gQuitSignal.load()) {
+        if (options.frames && session.Host().time.frameCount >= *options.frames) break;
         if (bot) bot->BeforeFrame();
         session.Frame(kFixedStep);
         if (bot) bot->AfterFrame();

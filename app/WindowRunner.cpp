@@ -114,19 +114,26 @@ public:
             session_.Host().log.Write("No audio device, playing silently: " + why);
         Resize();
         session_.Host().SetRenderCallback([this] { Draw(); });
+        // A reset or an import starts the studio again on a new host: it takes over the window's sound,
+        // picture size and drawing.
+        session_.OnNewHost([this](engine::Host& _host) {
+            std::string silent;
+            if (auto out = SdlAudioOutput::Open(silent)) _host.audio.SetOutput(std::move(out));
+            Resize();
+            _host.SetRenderCallback([this] { Draw(); });
+        });
         return true;
     }
 
     int Run() {
-        auto& host = session_.Host();
         auto last = Clock::now();
         std::vector<double> frameMs;
         std::vector<double> sceneMs, interfaceMs;
         double cpuAtTenth = 0;
-        while (!host.HasQuit()) {
-            if (options_.frames && host.time.frameCount >= *options_.frames) break;
+        while (!session_.Host().HasQuit()) {
+            if (options_.frames && session_.Host().time.frameCount >= *options_.frames) break;
             Pump();
-            if (host.HasQuit()) break;
+            if (session_.Host().HasQuit()) break;
             const auto now = Clock::now();
             float step = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -135,8 +142,8 @@ public:
             step = std::clamp(step, 0.f, kLongestStep);
             const auto begin = Clock::now();
             session_.Frame(step);
-            if (host.HasQuit()) break;
-            const bool last_frame = options_.frames && host.time.frameCount >= *options_.frames;
+            if (session_.Host().HasQuit()) break;
+            const bool last_frame = options_.frames && session_.Host().time.frameCount >= *options_.frames;
             if (last_frame && !options_.screenshotPath.empty()) Capture(options_.screenshotPath, true);
             if (wantShot_) {
                 wantShot_ = false;

@@ -47,6 +47,7 @@
 #include "game/ui/CircleIndicator.h"
 #include "game/ui/IndicatorsController.h"
 #include "game/ui/ScaleAnim.h"
+#include "game/save/SaveKeeper.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/SoundController.h"
 #include "game/camera/CameraController.h"
@@ -75,6 +76,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<TranslateMe>("TranslateMe");
     registry.Register<LanguageOption>("LanguageOption");
     registry.Register<SettingsWindow>("SettingsWindow");
+    registry.Register<SaveKeeper>("SaveKeeper");
     registry.Register<RoomsController>("RoomsController");
     registry.Register<Room>("Room");
     registry.Register<RoomController>("RoomController");

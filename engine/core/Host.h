@@ -44,6 +44,10 @@ public:
     // Sends the quit notification once; the front end then leaves its loop.
     void Quit();
     bool HasQuit() const { return quit_; }
+    // The game asks to start again from the save as it now is (after a reset or an import): the front
+    // end builds a new host on the same stores once the frame is over. Nothing is saved on the way.
+    void RequestReload() { reload_ = true; }
+    bool ReloadRequested() const { return reload_; }
     bool IsPaused() const { return paused_; }
 
     // A start that cannot go on (broken game data): the front end stops with a non-zero exit, saving nothing.
@@ -78,6 +82,7 @@ public:
 private:
     std::function<void()> render_;
     bool quit_ = false;
+    bool reload_ = false;
     bool paused_ = false;
     std::string fatal_;
 };

@@ -415,6 +415,96 @@ bool PreferenceStore::Flush() {
     return false;
 }
 
+bool PreferenceStore::BackupTo(const std::string& target, std::string& error) const {
+    if (!db_ || path_.empty()) {
+        error = "no save file is open";
+        return false;
+    }
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db guard(copy);
+    if (rc != SQLITE_OK) {
+        error = ErrorText(copy, rc);
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_.get(), "main");
+    if (!backup) {
+        error = sqlite3_errmsg(copy);
+        return false;
+    }
+    // All pages in one step: the save is small, and one step is one consistent picture of it.
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errstr(rc);
+        return false;
+    }
+    return true;
+}
+
+std::optional<PreferenceStore::Values> PreferenceStore::ReadSaveFile(const std::string& path, std::string& why) {
+    if (LacksDatabaseHeader(path)) {
+        why = "not a save file";
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        why = "no such file";
+        return std::nullopt;
+    }
+    // Read-only, so that checking a file never changes it, nor makes a table in an empty one.
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        why = ErrorText(raw, rc);
+        return std::nullopt;
+    }
+    Statement check;
+    rc = Prepare(raw, "PRAGMA integrity_check", check);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::string_view(verdict) != "ok") {
+            why = std::string("damaged (") + (verdict ? verdict : "") + ")";
+            return std::nullopt;
+        }
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+        why = "damaged (" + ErrorText(raw, rc) + ")";
+        return std::nullopt;
+    }
+    check.reset();
+    SchemaShape shape;
+    if (ReadSchema(raw, shape) != SQLITE_DONE || shape.objects != 1 || !shape.ours) {
+        why = "not a save file of this game";
+        return std::nullopt;
+    }
+    Statement rows;
+    Values values;
+    rc = Prepare(raw, "SELECT key, type, value FROM prefs", rows);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+        auto value = DecodeRow(rows.get());
+        if (!key || !value) {
+            why = "an entry that cannot be read";
+            return std::nullopt;
+        }
+        values.insert_or_assign(std::string(key, static_cast<size_t>(sqlite3_column_bytes(rows.get(), 0))), std::move(*value));
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+        why = "damaged (" + ErrorText(raw, rc) + ")";
+        return std::nullopt;
+    }
+    return values;
+}
+
+void PreferenceStore::ReplaceAll(const Values& values) {
+    DeleteAll();
+    for (const auto& [key, value] : values) Set(key, value);
+}
+
 void PreferenceStore::Report(const std::string& line) const {
     if (log_) log_->Write(line);
 }

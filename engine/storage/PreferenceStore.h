@@ -3,6 +3,7 @@
 // since the last flush in one transaction, so a crash leaves the file exactly as at the last flush.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ class Log;
 
 class PreferenceStore {
 public:
+    using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
     // Never fails: a damaged file is set aside and the store starts fresh; if no file can be made at all,
     // the store keeps working in memory and Flush() returns false. `log` may be null.
     static PreferenceStore Open(const std::string& path, Log* log);
@@ -56,8 +60,17 @@ public:
     // The file behind the store; empty for InMemory().
     const std::string& Path() const { return path_; }
 
+    // A consistent copy of what was last flushed, written to `target` with SQLite's online backup (a
+    // file there is replaced). False, with the reason in `error`, when there is no file or it fails.
+    bool BackupTo(const std::string& target, std::string& error) const;
+    // Every key of another save file, read without changing it, checked as a save is on open: its
+    // integrity, our one table, every row readable. Nothing, with the reason in `why`, otherwise.
+    static std::optional<Values> ReadSaveFile(const std::string& path, std::string& why);
+    // All keys replaced by `values`, written at the next flush.
+    void ReplaceAll(const Values& values);
+    const Values& All() const { return values_; }
+
 private:
-    using Value = std::variant<int, float, std::string>;
     struct DbCloser {
         void operator()(sqlite3* db) const;
     };

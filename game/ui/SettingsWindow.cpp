@@ -1,6 +1,7 @@
 #include "game/ui/SettingsWindow.h"
 
 #include "game/config/CheckedTables.h"
+#include "game/save/SaveKeeper.h"
 #include "game/ui/FeedbackRequests.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/WindowsController.h"
@@ -23,7 +24,15 @@ void SettingsWindow::DescribeFields(engine::Fields<SettingsWindow>& f) {
     DescribeWindowFields(f);
     AddLabel(f, "SoundStateLabel", &SettingsWindow::SoundStateLabel);
     AddLabel(f, "MusicStateLabel", &SettingsWindow::MusicStateLabel);
-    f.Method("ToggleSound", &SettingsWindow::ToggleSound).Method("ToggleMusic", &SettingsWindow::ToggleMusic);
+    AddLabel(f, "StatusLabel", &SettingsWindow::StatusLabel);
+    f.Add("ResetConfirm", &SettingsWindow::ResetConfirm)
+        .Method("ToggleSound", &SettingsWindow::ToggleSound)
+        .Method("ToggleMusic", &SettingsWindow::ToggleMusic)
+        .Method("AskReset", &SettingsWindow::AskReset)
+        .Method("ConfirmReset", &SettingsWindow::ConfirmReset)
+        .Method("CancelReset", &SettingsWindow::CancelReset)
+        .Method("ExportSave", &SettingsWindow::ExportSave)
+        .Method("ImportSave", &SettingsWindow::ImportSave);
 }
 
 void SettingsWindow::CheckFields(const SettingsWindow&, engine::FieldCheck& check) {
@@ -33,7 +42,37 @@ void SettingsWindow::CheckFields(const SettingsWindow&, engine::FieldCheck& chec
 
 void SettingsWindow::Start() {
     Window::Start();
+    if (ResetConfirm) ResetConfirm->SetActive(false);
     RefreshUI();
+}
+
+void SettingsWindow::AskReset() {
+    if (ResetConfirm) ResetConfirm->SetActive(true);
+    SoundRequests::Request(SoundType::UiClick);
+}
+
+void SettingsWindow::CancelReset() {
+    if (ResetConfirm) ResetConfirm->SetActive(false);
+}
+
+void SettingsWindow::ConfirmReset() {
+    if (ResetConfirm) ResetConfirm->SetActive(false);
+    if (auto* keeper = gameObject()->GetComponent<SaveKeeper>()) keeper->ResetProgress();
+}
+
+void SettingsWindow::ExportSave() {
+    auto* keeper = gameObject()->GetComponent<SaveKeeper>();
+    if (!keeper) return;
+    keeper->ExportSave();
+    StatusLabel.Set(keeper->LastMessage);
+}
+
+void SettingsWindow::ImportSave() {
+    auto* keeper = gameObject()->GetComponent<SaveKeeper>();
+    if (!keeper) return;
+    const std::string file = keeper->NewestExport();
+    if (file.empty()) StatusLabel.Set(Translate("SaveNoExport"));
+    else if (!keeper->ImportSave(file)) StatusLabel.Set(keeper->LastMessage);
 }
 
 void SettingsWindow::ShowWindow() {

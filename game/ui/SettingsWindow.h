@@ -1,6 +1,8 @@
 #pragma once
-// The settings: the language, the sound effects and the music switches. Opened from the gear of the
-// top panel; the languages are LanguageOption entries inside it.
+// The settings: the language, the sound effects and the music switches, a reset behind a confirmation,
+// and export and import of the save (through the SaveKeeper on the same object). Opened from the gear of
+// the top panel; the languages are LanguageOption entries inside it.
+#include "engine/core/GameObject.h"
 #include "game/ui/TextLabel.h"
 #include "game/ui/Window.h"
 
@@ -11,11 +13,19 @@ public:
     // Designer values: the labels that say whether each switch is on.
     TextLabel SoundStateLabel;
     TextLabel MusicStateLabel;
+    TextLabel StatusLabel;                     // what the last export, import or reset said
+    engine::GameObject* ResetConfirm = nullptr;  // the question before a reset, hidden until asked
 
     void ShowWindow() override;
     void CloseWindow() override;
     void ToggleSound();
     void ToggleMusic();
+    void AskReset();
+    void ConfirmReset();
+    void CancelReset();
+    void ExportSave();
+    // The newest export beside the save.
+    void ImportSave();
     void Retranslate() override { RefreshUI(); }
     void RefreshUI();
 

@@ -15,7 +15,8 @@ Paths other pieces point at (keep them when moving things):
   @Canvas/BuyRoomWindow/Buy, /Close      the buy-room window's buttons
   @Canvas/TopPanel/Settings              the gear that opens the settings window
   @Canvas/SettingsWindow                 the settings: /Languages/<code> (en ru es pt zh ja ko de fr),
-                                         the switches /Sound and /Music, /Close
+                                         the switches /Sound and /Music, /Export, /Import, /Reset (its
+                                         question /ResetConfirm/Yes and /No), /Close
   @Windows                               WindowsController; its WindowBooster is the booster window that
                                          studio_ads_ui puts on the canvas, found by its WindowBoosterAds
 Components of other pieces that show their texts here are pointed at their labels by links() below:
@@ -269,10 +270,11 @@ def settings_window():
 
     return obj(10700, "SettingsWindow", [
         # Its centre slides between -2000 and 0.
-        rect((900, 1180), (0, -2000)),
+        rect((900, 1400), (0, -2000)),
         image("UI/Window"),
         {"type": "SettingsWindow", "_RT": W, "SoundStateLabel": W + "/Sound/State",
-         "MusicStateLabel": W + "/Music/State"},
+         "MusicStateLabel": W + "/Music/State", "StatusLabel": W + "/Status", "ResetConfirm": W + "/ResetConfirm"},
+        {"type": "SaveKeeper"},
     ], [
         label(10701, "Title", (700, 100), (0, -30), font=60, key="Settings", **top),
         button(10702, "Close", (110, 110), (-20, -20), "UI/Close", W + "#SettingsWindow.CloseWindow",
@@ -282,6 +284,21 @@ def settings_window():
             [language(i, code, name) for i, (code, name) in enumerate(LANGUAGES)]),
         switch(10760, "Sound", -660, "SettingsSound", "ToggleSound"),
         switch(10770, "Music", -810, "SettingsMusic", "ToggleMusic"),
+        button(10780, "Export", (395, 120), (-210, -970), "UI/ButtonBlue", W + "#SettingsWindow.ExportSave", [
+            label(10781, "Label", (370, 100), (0, 0), font=36, color=PAPER, key="SettingsExport")], **top),
+        button(10782, "Import", (395, 120), (210, -970), "UI/ButtonBlue", W + "#SettingsWindow.ImportSave", [
+            label(10783, "Label", (370, 100), (0, 0), font=36, color=PAPER, key="SettingsImport")], **top),
+        button(10784, "Reset", (820, 120), (0, -1110), "UI/ButtonRed", W + "#SettingsWindow.AskReset", [
+            label(10785, "Label", (780, 100), (0, 0), font=40, color=PAPER, key="SettingsReset")], **top),
+        label(10786, "Status", (820, 110), (0, -1250), font=28, **top),
+        # The question before a reset, over the rest of the window.
+        obj(10790, "ResetConfirm", [rect((860, 520), (0, -100)), image("UI/Panel")], [
+            label(10791, "Question", (780, 220), (0, 110), font=38, key="SettingsResetQuestion"),
+            button(10792, "Yes", (360, 130), (-200, -140), "UI/ButtonRed", W + "#SettingsWindow.ConfirmReset", [
+                label(10793, "Label", (340, 100), (0, 0), font=40, color=PAPER, key="SettingsResetYes")]),
+            button(10794, "No", (360, 130), (200, -140), "UI/ButtonGreen", W + "#SettingsWindow.CancelReset", [
+                label(10795, "Label", (340, 100), (0, 0), font=40, color=PAPER, key="SettingsCancel")]),
+        ]),
     ])
 
 
