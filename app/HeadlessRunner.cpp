@@ -8,21 +8,17 @@
 #include <thread>
 
 #include "app/BalanceBot.h"
+#include "app/QuitSignals.h"
 
 namespace app {
 
 namespace {
 
 constexpr float kFixedStep = 1.f / 60.f;
-std::atomic<bool> gQuitSignal{false};
-
-extern "C" void OnQuitSignal(int) { gQuitSignal.store(true); }
 
 } // namespace
 
 int RunHeadless(GameSession& session, const Options& options) {
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
     auto& host = session.Host();
     std::unique_ptr<BalanceBot> bot;
     if (options.bot) {
@@ -33,7 +29,7 @@ int RunHeadless(GameSession& session, const Options& options) {
         }
     }
     auto next = std::chrono::steady_clock::now();
-    while (!host.HasQuit() && !gQuitSignal.load()) {
+    while (!host.HasQuit() && !QuitSignalled()) {
         if (options.frames && host.time.frameCount >= *options.frames) break;
         if (bot) bot->BeforeFrame();
         session.Frame(kFixedStep);

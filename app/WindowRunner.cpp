@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/QuitSignals.h"
 #include "app/SdlAudioOutput.h"
 #include "game/localization/LocalizationController.h"
 #include "render/Renderer.h"
@@ -81,6 +82,7 @@ public:
     }
 
     bool Open(std::string& error) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own handlers save first
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot start the window system: ") + SDL_GetError();
             return false;
@@ -132,7 +134,7 @@ public:
         std::vector<double> frameMs;
         std::vector<double> sceneMs, interfaceMs;
         double cpuAtTenth = 0;
-        while (!host.HasQuit()) {
+        while (!host.HasQuit() && !QuitSignalled()) {
             if (options_.frames && host.time.frameCount >= *options_.frames) break;
             Pump();
             if (host.HasQuit()) break;

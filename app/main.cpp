@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkData) return app::RunDataCheck(options);
+    app::CatchQuitSignals();
     app::GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());

@@ -39,7 +39,9 @@ void HumanSpawner::Start() {
     StartRoutine(SpawnLogicUpdate());
 }
 
-void HumanSpawner::LoadPrefs() { CountHumanPassedCasting = prefs().GetInt(kTeamSizeKey, 0); }
+// The team never outgrows the largest studio: a bigger number in the save is no team this game made,
+// and recreating it would take minutes.
+void HumanSpawner::LoadPrefs() { CountHumanPassedCasting = prefs().ReadInt(kTeamSizeKey, 0, 0, kLimitWithInterview); }
 
 void HumanSpawner::SavePrefs() {
     const int members = HumanController::Instance ? static_cast<int>(HumanController::Instance->AllNewbies.size()) : 0;

@@ -24,6 +24,7 @@ constexpr double kFallbackPrice = 100;
 constexpr double kBindPollSeconds = 0.1;
 constexpr double kBindSettleSeconds = 1.0;
 constexpr double kWorkPollSeconds = 1.0;
+constexpr int kLevelCeiling = 100000;  // before the table is known: far from overflowing on an upgrade
 constexpr float kPivotHoldSpeed = 3.f;
 constexpr float kSettled = 1e-5f;  // metres, and the rotations' distance from alike
 constexpr const char* kUpgradeEffect = "UpgradeFX";
@@ -93,9 +94,10 @@ void Equipment::MyStart() {
 }
 
 void Equipment::LoadPrefs() {
-    if (!Purchased) Purchased = prefs().GetInt(PurchasedKey(), 0) == 1;
+    if (!Purchased) Purchased = prefs().ReadBool(PurchasedKey(), false);
     if (Purchased && ConcertController::Instance) ConcertController::Instance->CountWorkPlacePurchasing += 1;
-    CurrentLevel = prefs().GetInt(LevelKey(), 0);
+    // Its table is bound a moment later (GetProperty), which clamps the level to it.
+    CurrentLevel = prefs().ReadInt(LevelKey(), 0, 0, kLevelCeiling);
 }
 
 void Equipment::SavePrefs() {
@@ -143,6 +145,7 @@ engine::Routine Equipment::GetProperty() {
             break;
         }
     if (!SelfRoomEquipmentConfig) Log("Config not found, for: " + gameObject()->Name() + "  " + Id);
+    ClampLevelToTable();
     // An unbought equipment sleeps until it is bought; this routine ends with its object.
     if (!Purchased) gameObject()->SetActive(false);
     if (EquipmentController::Instance) EquipmentController::Instance->AddEquipment(this);
@@ -154,6 +157,15 @@ engine::Routine Equipment::GetProperty() {
         SelfRoomController->StartAudienceRevenueFromEquipment += GetAudienceRevenue();
         SelfRoomController->StartMoneyRevenueFromEquipment += GetMoneyRevenue();
     }
+}
+
+void Equipment::ClampLevelToTable() {
+    if (!SelfRoomEquipmentConfig || !SelfRoomEquipmentConfig->AllPrice || SelfRoomEquipmentConfig->AllPrice->empty()) return;
+    const int last = static_cast<int>(SelfRoomEquipmentConfig->AllPrice->size()) - 1;
+    if (CurrentLevel <= last) return;
+    Log("Save: " + LevelKey() + " was " + std::to_string(CurrentLevel) + ", past the last level of " + Id + "'s table; read as " +
+        std::to_string(last));
+    CurrentLevel = last;
 }
 
 engine::Routine Equipment::UpdateLogic() {

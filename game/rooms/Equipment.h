@@ -43,6 +43,8 @@ public:
     void HumanPlaceUpdate() override;
     virtual void SavePrefs();
     virtual void LoadPrefs();
+    // A level read from the save stays within the equipment's table once that is known.
+    void ClampLevelToTable();
     virtual void InitMe();
     virtual void UseIt(Human* _human);
     virtual engine::Routine UpdateLogic();

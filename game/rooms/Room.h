@@ -53,6 +53,8 @@ public:
 
     // The row at the current level, clamped to the last; null without rows.
     const RoomConfig* LevelRow() const;
+    // The highest level the room's table describes.
+    int LastLevel() const;
 
     void Start() override;
     void OnApplicationPause(bool _paused) override;

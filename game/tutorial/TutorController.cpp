@@ -113,7 +113,7 @@ void TutorController::SavePrefs() {
     prefs().Flush();
 }
 
-void TutorController::LoadPrefs() { TutorComplete = prefs().GetInt(kCompleteKey, 0) == 1; }
+void TutorController::LoadPrefs() { TutorComplete = prefs().ReadBool(kCompleteKey, false); }
 
 void TutorController::InitTutor() {
     ShowWhatNeedHide(false);

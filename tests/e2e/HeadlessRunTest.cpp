@@ -97,11 +97,25 @@ TEST_F(HeadlessRun, BrokenTableStopsTheStartWithoutTouchingTheSave) {
 }
 
 TEST_F(HeadlessRun, BadCommandLinesAndScriptsAreRefusedByName) {
-    EXPECT_EQ(Run("--frames many"), 2);
-    EXPECT_NE(Read("err.txt").find("--frames"), std::string::npos);
     Write("bad.txt", "10 key 2\n11 jump\n");
-    EXPECT_EQ(Run("--frames 20 --input " + Path("bad.txt")), 2);
-    EXPECT_NE(Read("err.txt").find("line 2"), std::string::npos) << Read("err.txt");
+    struct Case {
+        std::string args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"--frames many", "--frames"},
+        {"--frames 20 --input " + Path("bad.txt"), "line 2"},
+        // An empty path would otherwise be the player's own save, log or events file.
+        {"--frames 1 --save ''", "--save: the value is empty"},
+        {"--frames 1 --log ''", "--log: the value is empty"},
+        {"--frames 1 --events ''", "--events: the value is empty"},
+        {"--frames 1 --input ''", "--input: the value is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(Run(c.args), 2);
+        EXPECT_NE(Read("err.txt").find(c.said), std::string::npos) << Read("err.txt");
+    }
 }
 
 TEST_F(HeadlessRun, ATapOnNothingStopsTheRunByLineAndKeepsWhatWasEarned) {

@@ -29,6 +29,7 @@ protected:
         host->systemLanguage = systemLanguage;
         log = std::make_shared<engine::CaptureSink>();
         host->log.AddSink(log);
+        prefs.SetLog(&host->log);  // what the store says about the save, the test reads too
     }
 
     void Frames(int n) {
