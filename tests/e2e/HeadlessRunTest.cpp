@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunFolder.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace {
 
@@ -60,27 +62,39 @@ TEST_F(HeadlessRun, ScriptedQuitSavesAndEndsTheRun) {
     EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
 }
 
-TEST_F(HeadlessRun, TerminationSignalQuitsCleanlyAndSaves) {
-    Write("keys.txt", "2 key 2\n");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const std::string save = Path("save.db"), dump = Path("dump.json"), log = Path("game.log"),
-                          input = Path("keys.txt");
-        execl(TS_GAME_BINARY, TS_GAME_BINARY, "--headless", "--save", save.c_str(), "--dump-state", dump.c_str(),
-              "--log", log.c_str(), "--input", input.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+// Every signal that asks politely (Ctrl+C, a shutdown, a closed terminal, Ctrl+\\) quits as the player would.
+TEST_F(HeadlessRun, QuitSignalsSaveTheSession) {
+    // The pause saves 11000; what the signal must save is the 21000 after it.
+    Write("keys.txt", "2 key 2\n3 pause\n4 resume\n5 key 2\n");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove(Path("save.db"));
+        fs::remove(Path("dump.json"));
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const std::string save = Path("save.db"), dump = Path("dump.json"), log = Path("game.log"),
+                              input = Path("keys.txt");
+            execl(TS_GAME_BINARY, TS_GAME_BINARY, "--headless", "--save", save.c_str(), "--dump-state", dump.c_str(),
+                  "--log", log.c_str(), "--input", input.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The run is paced in real time without --frames: wait for the pause's save, then a moment more.
+        for (int i = 0; i < 1000; ++i) {
+            if (fs::exists(Path("save.db")) &&
+                engine::PreferenceStore::Open(Path("save.db"), nullptr).GetString("CurrentCountMoney") == "11000")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(Dump()["wallet"]["money"], 21000.0);
+        EXPECT_EQ(engine::PreferenceStore::Open(Path("save.db"), nullptr).GetString("CurrentCountMoney"), "21000");
     }
-    // The run is paced in real time without --frames; give it a moment past frame 2.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
-    ASSERT_EQ(Run("--frames 1"), 0);
-    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
 }
 
 TEST_F(HeadlessRun, BrokenTableStopsTheStartWithoutTouchingTheSave) {
