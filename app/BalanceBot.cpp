@@ -168,7 +168,7 @@ void BalanceBot::Decide() {
 
 void BalanceBot::PlayTutorial() {
     game::TutorController& tutor = *game::TutorController::Instance;
-    auto* windows = game::WindowsController::Instance;
+    auto* windows = game::WindowsController::Instance.get();
     const game::WindowRoom* roomWindow = windows ? windows->RoomWindow : nullptr;
     const game::WindowBuyRoom* buyWindow = windows ? windows->BuyRoomWindow : nullptr;
     auto proceed = [&] {
@@ -263,7 +263,7 @@ std::string BalanceBot::OfferKey(const Offer& offer) {
 }
 
 void BalanceBot::Pursue(const Offer& offer) {
-    auto* windows = game::WindowsController::Instance;
+    auto* windows = game::WindowsController::Instance.get();
     if (!windows || !windows->RoomWindow || !windows->BuyRoomWindow) {
         waitFrames_ = kIdleFrames;
         return;

@@ -14,6 +14,7 @@
 #include "engine/json/RecordReader.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/ServiceSettings.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/ResourceStore.h"
 #include "game/Game.h"
@@ -70,13 +71,22 @@ public:
           resources_((fs::path(_dataDir) / "Resources").string()) {}
 
     std::vector<std::string> Run() {
+        // The game refuses to start on a settings file it cannot use, so the checker says so too.
+        try {
+            engine::LoadServiceSettings((fs::path(dataDir_) / "Settings").string(), engine::ReadProcessEnvironment);
+        } catch (const engine::SettingsError& e) {
+            Add(e.what());
+        }
         for (const char* table : kRoomTables) {
             auto rows = Table<game::RoomConfig>(table);
             // Rooms read their row by level, clamped to the last: a room table needs one.
             if (rows && rows->empty()) Add(FileOf(table) + ": no rows; a room needs at least one level");
             if (rows && std::string(table) == kCastingTable) casting_ = rows->size();
         }
-        if (auto rows = Table<game::RoomEquipmentConfig>(kEquipmentTable)) equipment_ = std::move(*rows);
+        if (auto rows = Table<game::RoomEquipmentConfig>(kEquipmentTable)) {
+            if (rows->empty()) Add(FileOf(kEquipmentTable) + ": no rows; no equipment could be bought");
+            equipment_ = std::move(*rows);
+        }
         CheckEquipmentRows();
         if (auto rows = Table<game::NewbieConfig>(kProfileTable); rows && rows->empty())
             Add(FileOf(kProfileTable) + ": no rows; people would get no profile");
@@ -101,7 +111,7 @@ private:
         const std::string file = FileOf(_resource);
         const auto text = resources_.LoadText(_resource);
         if (!text) {
-            Add(file + ": missing (looked for " + resources_.Describe(_resource) + ")");
+            Add(file + ": table not found (looked for " + resources_.Describe(_resource) + ")");
             return std::nullopt;
         }
         engine::Json table;
@@ -117,7 +127,11 @@ private:
                 rows[r] = engine::ReadRecord<T>(file, r, table[r]);
             } catch (const engine::DataError& e) {
                 Add(e.what());
+                continue;
             }
+            std::vector<std::string> findings;
+            engine::CheckRecordRules(*rows[r], file, r, table[r], findings, &findings);
+            for (std::string& f : findings) Add(std::move(f));
         }
         return rows;
     }
@@ -135,32 +149,10 @@ private:
             if (!equipment_[r]) continue;
             const auto& row = *equipment_[r];
             const std::string at = file + ": row " + std::to_string(r) + ", key ";
-            if (row.NameWorkPlace.empty()) {
-                Add(at + "\"id\": missing; no equipment can bind to this row");
-            } else if (auto [it, added] = firstRow.emplace(row.NameWorkPlace, r); !added) {
+            if (row.NameWorkPlace.empty()) continue;  // the row's own rules say so
+            if (auto [it, added] = firstRow.emplace(row.NameWorkPlace, r); !added) {
                 Add(at + "\"id\": " + Quoted(row.NameWorkPlace) + " is the id of row " + std::to_string(it->second) +
                     " as well; equipment binds to that row only");
-            }
-            // Past the end of one of these the equipment takes the fallback of 100 or of 10 s, so they must
-            // all reach as far as the prices do.
-            const std::size_t levels = Levels(row.AllPrice);
-            struct PerLevel {
-                const char* key;
-                std::size_t size;
-                const char* past;
-            };
-            const PerLevel arrays[] = {
-                {"price", levels, "the price stays that of the last level"},
-                {"income_money", Levels(row.IncomeMoney), "the equipment pays 100 money"},
-                {"income_audience", Levels(row.IncomeAudience), "the equipment pays 100 audience"},
-                {"speed_upd", Levels(row.WorkPlaceCooldown), "the work lasts 10 s"},
-            };
-            for (const PerLevel& a : arrays) {
-                if (a.size == 0)
-                    Add(at + Quoted(a.key) + ": missing or empty; at every level " + a.past);
-                else if (a.size != levels && levels > 0)
-                    Add(at + Quoted(a.key) + ": " + std::to_string(a.size) + " levels where \"price\" has " +
-                        std::to_string(levels) + "; past its end " + a.past);
             }
         }
     }
@@ -188,10 +180,9 @@ private:
         const fs::path path = fs::path(dataDir_) / sceneFile_;
         const auto text = ReadFile(path);
         if (!text) {
-            Add(sceneFile_ + ": missing (looked for " + path.string() + ")");
+            Add(sceneFile_ + ": cannot read the scene (looked for " + path.string() + ")");
             return;
         }
-        game::ResetStatics();
         engine::ComponentRegistry registry;
         game::RegisterComponents(registry);
         auto prefs = engine::PreferenceStore::InMemory();
@@ -212,8 +203,13 @@ private:
                 CheckPeoplePlaces(host.scene);
             }
             CheckTranslationKeys(host.scene);
+            // Last, the game's own start: whatever stops it must be reported, in its words if nothing above
+            // has said it already.
+            if (whole) {
+                host.Awake();
+                if (host.HasFatalError() && faults_.empty()) Add(host.FatalError());
+            }
         }
-        game::ResetStatics();
     }
 
     void CheckEquipment(const engine::Scene& _scene, bool _whole) {

@@ -37,7 +37,6 @@ GameSession::GameSession(const Options& options) : options_(options) {}
 GameSession::~GameSession() {
     // The scene goes before the stores it writes to.
     host_.reset();
-    game::ResetStatics();
 }
 
 bool GameSession::LockSave(const std::string& savePath) {
@@ -114,7 +113,6 @@ bool GameSession::Start() {
         }
     }
 
-    game::ResetStatics();
     game::RegisterComponents(registry_);
     const std::string scenePath = (fs::path(dataDir) / "Scenes" / (options_.scene + ".json")).string();
     auto sceneText = ReadFile(scenePath);

@@ -110,4 +110,12 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
+bool WantsWindow(const Options& options) {
+    if (options.headless) return false;
+    if (options.windowed || !options.screenshotPath.empty()) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
 } // namespace app

@@ -33,5 +33,7 @@ struct Options {
 // Throws std::runtime_error with a message for the user.
 Options ParseOptions(int argc, char** argv);
 const char* UsageText();
+// Whether this run should open a window: asked for by --windowed or --screenshot, or a display is there.
+bool WantsWindow(const Options& options);
 
 } // namespace app

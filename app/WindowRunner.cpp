@@ -43,22 +43,9 @@ double ProcessCpuMs() {
             static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
 }
 
-const char* LanguageCode() {
-    using L = game::LocalizationController::LocalLanguage;
-    auto* loc = game::LocalizationController::Instance;
-    if (!loc) return "en";
-    switch (loc->CurrentLanguage()) {
-    case L::EN: return "en";
-    case L::RU: return "ru";
-    case L::ES: return "es";
-    case L::PT: return "pt";
-    case L::CH: return "zh";
-    case L::JP: return "ja";
-    case L::KO: return "ko";
-    case L::DE: return "de";
-    case L::FR: return "fr";
-    }
-    return "en";
+std::string LanguageCode() {
+    auto* loc = game::LocalizationController::Instance.get();
+    return std::string(loc ? game::LocalizationController::CodeOf(loc->CurrentLanguage()) : "en");
 }
 
 std::optional<engine::KeyCode> GameKey(SDL_Keycode key) {
@@ -398,14 +385,6 @@ glm::vec2 WindowToScreen(glm::vec2 window, float pixelScale, render::Viewport pi
     return {x, static_cast<float>(picture.height) - fromTop};
 }
 
-bool WantsWindow(const Options& options) {
-    if (options.headless) return false;
-    if (options.windowed || !options.screenshotPath.empty()) return true;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
 void ShowStartMessage(const Options& options, const std::string& message) {
     if (options.frames) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Talent Studio", message.c_str(), nullptr);
@@ -425,3 +404,13 @@ int RunWindowed(GameSession& session, const Options& options, std::chrono::stead
 }
 
 } // namespace app
+
+// What the game binary finds in the window's library.
+extern "C" int TalentStudioRunWindowed(app::GameSession* session, const app::Options* options,
+                                       const std::chrono::steady_clock::time_point* started) {
+    return app::RunWindowed(*session, *options, *started);
+}
+
+extern "C" void TalentStudioShowStartMessage(const app::Options* options, const std::string* message) {
+    app::ShowStartMessage(*options, *message);
+}

@@ -13,9 +13,6 @@ namespace app {
 // letter-boxed picture, bottom-left origin, in pixels. `pixelScale`: drawable pixels per window unit.
 glm::vec2 WindowToScreen(glm::vec2 window, float pixelScale, render::Viewport picture, int drawableHeight);
 
-// Whether this run should open a window: asked for by --windowed or --screenshot, or a display is there.
-bool WantsWindow(const Options& options);
-
 // A message the player must see before the game starts, in a box of its own. A timed run (--frames) has
 // nobody to click it away and shows none.
 void ShowStartMessage(const Options& options, const std::string& message);

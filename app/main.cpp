@@ -8,7 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/QuitSignals.h"
-#include "app/WindowRunner.h"
+#include "app/WindowLibrary.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
     app::GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());
-        if (session.ErrorExitCode() == 4 && app::WantsWindow(options)) app::ShowStartMessage(options, session.Error());
+        if (session.ErrorExitCode() == 4 && app::WantsWindow(options)) app::ShowStartMessageFromLibrary(options, session.Error());
         return session.ErrorExitCode();
     }
-    if (app::WantsWindow(options)) return app::RunWindowed(session, options, started);
+    if (app::WantsWindow(options)) return app::RunWindowedFromLibrary(session, options, started);
     return app::RunHeadless(session, options);
 }

@@ -68,7 +68,6 @@ struct Studio {
     std::unique_ptr<engine::Host> host;
 
     explicit Studio(int people) {
-        game::ResetStatics();
         host = std::make_unique<engine::Host>(prefs, resources, 5);
         engine::ComponentRegistry registry;
         game::RegisterComponents(registry);
@@ -91,7 +90,6 @@ struct Studio {
     std::vector<game::Equipment*> machines;
     ~Studio() {
         host.reset();
-        game::ResetStatics();
     }
 };
 

@@ -20,12 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static engine::PreferenceStore prefs = engine::PreferenceStore::InMemory();
     static engine::ResourceStore resources(TS_DATA_DIR "/Resources");
-    game::ResetStatics();
     try {
         engine::Host host(prefs, resources, 1);
         engine::LoadScene(host.scene, registry, "Scenes/Fuzz.json", text);
     } catch (const engine::SceneError&) {
     }
-    game::ResetStatics();
     return 0;
 }

@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static engine::ResourceStore resources(TS_DATA_DIR "/Resources");
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     engine::PreferenceStore prefs = engine::PreferenceStore::InMemory();
-    game::ResetStatics();
     {
         engine::Host host(prefs, resources, 1);
         bool loaded = true;
@@ -40,6 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             host.Quit();
         }
     }
-    game::ResetStatics();
     return 0;
 }

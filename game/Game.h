@@ -12,7 +12,4 @@ void RegisterComponents(engine::ComponentRegistry& registry);
 // The state a test or a designer reads after a run: balances, rooms, and so on.
 nlohmann::ordered_json DumpState(const engine::Scene& scene);
 
-// Singletons and static events belong to one scene; a new scene (a test, a restart) starts clean.
-void ResetStatics();
-
 } // namespace game

@@ -34,6 +34,12 @@ struct GpuMesh {
     GLsizei count = 0;
 };
 
+// Where the frame is seen from.
+struct FrameView {
+    glm::mat4 viewProj{1.f};
+    glm::vec3 position{0.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f};
+};
+
 glm::mat4 FallbackView() {
     // No camera in the scene: look at the origin from above and behind, as the studio's camera does.
     return glm::lookAt(glm::vec3(0.f, 14.f, -14.f), glm::vec3(0.f), glm::vec3(0.f, 1.f, 0.f)) *
@@ -129,6 +135,13 @@ struct Renderer::Impl {
         ++stats.drawCalls;
     }
 
+    // The passes of the 3D picture, in the order they are drawn.
+    void DrawSolids(const FrameView& view);
+    void DrawBackground();
+    void DrawShadows(const FrameView& view);
+    void DrawTransparent();
+    void DrawBillboards(const engine::Scene& scene, const FrameView& view);
+
     GLuint Texture(const engine::Scene& scene, const std::string& sprite) {
         if (auto it = textures.find(sprite); it != textures.end()) return it->second;
         GLuint tex = 0;
@@ -182,13 +195,24 @@ bool Renderer::Init(const std::string& dataDir, std::string& error) {
     return true;
 }
 
-void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeight, Viewport picture,
-                    const std::string& language) {
-    Impl& r = *impl_;
-    r.stats = {};
-    using Clock = std::chrono::steady_clock;
-    if (r.measuring) glFinish();  // the previous frame's work is not this one's
-    const auto begin = Clock::now();
+namespace {
+
+FrameView ViewOf(const engine::Scene& scene, Viewport picture) {
+    const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+    const engine::Camera* camera = engine::Camera::Main(scene);
+    const glm::mat4 view = camera ? camera->ViewMatrix() : FallbackView();
+    const glm::mat4 projection =
+        camera ? camera->ProjectionMatrix(aspect) : glm::perspective(glm::radians(50.f), aspect, 0.3f, 500.f);
+    const glm::mat4 cameraToWorld = glm::inverse(view);
+    FrameView v;
+    v.viewProj = projection * view;
+    v.position = glm::vec3(cameraToWorld[3]);
+    v.right = glm::normalize(glm::vec3(cameraToWorld[0]));
+    v.up = glm::normalize(glm::vec3(cameraToWorld[1]));
+    return v;
+}
+
+void ClearFrame(int windowWidth, int windowHeight, Viewport picture) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, 1.f);
@@ -196,31 +220,19 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     glViewport(picture.x, picture.y, picture.width, picture.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(picture.x, picture.y, picture.width, picture.height);
+}
 
-    const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
-    const engine::Camera* camera = engine::Camera::Main(scene);
-    const glm::mat4 view = camera ? camera->ViewMatrix() : FallbackView();
-    const glm::mat4 projection =
-        camera ? camera->ProjectionMatrix(aspect) : glm::perspective(glm::radians(50.f), aspect, 0.3f, 500.f);
-    const glm::mat4 viewProj = projection * view;
-    const glm::mat4 cameraToWorld = glm::inverse(view);
-    const glm::vec3 cameraPos = glm::vec3(cameraToWorld[3]);
-    const glm::vec3 cameraRight = glm::normalize(glm::vec3(cameraToWorld[0]));
-    const glm::vec3 cameraUp = glm::normalize(glm::vec3(cameraToWorld[1]));
+} // namespace
 
-    r.batch.Clear();
-    r.collector.Collect(scene, {scene.GetHost().time.time, cameraPos}, r.batch);
-
-    // Solids.
+void Renderer::Impl::DrawSolids(const FrameView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // the camera mirrors z, and quads are seen from both sides
     glDisable(GL_BLEND);
-    glUseProgram(r.lit.id);
-    glUniformMatrix4fv(r.lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(r.lit.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
-    glUniform3fv(r.lit.Uniform("uSunDir"), 1, glm::value_ptr(kSunDirection));
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(lit.Uniform("uCameraPos"), 1, glm::value_ptr(view.position));
+    glUniform3fv(lit.Uniform("uSunDir"), 1, glm::value_ptr(kSunDirection));
     // Nearest and smallest first, so the software rasteriser's depth test skips hidden pixels before
     // shading them; floors go last. Only quads are seen from both sides: the camera mirrors z, so the
     // solids' outer faces wind clockwise on screen.
@@ -230,80 +242,105 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     auto farKey = [&](const SolidInstance& s) {
         const float radius = 0.5f * (glm::length(glm::vec3(s.model[0])) + glm::length(glm::vec3(s.model[1])) +
                                      glm::length(glm::vec3(s.model[2])));
-        return glm::length(glm::vec3(s.model[3]) - cameraPos) + radius;
+        return glm::length(glm::vec3(s.model[3]) - view.position) + radius;
     };
     for (int k = 0; k < kMeshKindCount; ++k) {
-        auto& list = r.batch.opaque[k];
+        auto& list = batch.opaque[k];
         std::sort(list.begin(), list.end(), [&](const SolidInstance& a, const SolidInstance& b) { return farKey(a) < farKey(b); });
         if (static_cast<MeshKind>(k) == MeshKind::Quad) glDisable(GL_CULL_FACE);
-        r.DrawInstances(static_cast<MeshKind>(k), list);
+        DrawInstances(static_cast<MeshKind>(k), list);
         glEnable(GL_CULL_FACE);
     }
     glDisable(GL_CULL_FACE);
+}
 
-    // The background only where no solid is: it lies on the far plane.
+void Renderer::Impl::DrawBackground() {
+    // Only where no solid is: it lies on the far plane.
     glDepthMask(GL_FALSE);
-    glUseProgram(r.background.id);
-    glBindVertexArray(r.backgroundVao);
+    glUseProgram(background.id);
+    glBindVertexArray(backgroundVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
 
+void Renderer::Impl::DrawShadows(const FrameView& view) {
     // Soft shadows lie on what is drawn already: no depth writes, pulled towards the camera.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.f, -4.f);
-    if (!r.batch.shadows.empty()) {
+    if (!batch.shadows.empty()) {
         std::vector<SolidInstance> blobs;
-        blobs.reserve(r.batch.shadows.size());
-        for (const auto& s : r.batch.shadows) blobs.push_back({s.model, glm::vec4(0.f, 0.f, 0.f, s.strength)});
-        glUseProgram(r.shadow.id);
-        glUniformMatrix4fv(r.shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        r.DrawInstances(MeshKind::Quad, blobs);
+        blobs.reserve(batch.shadows.size());
+        for (const auto& s : batch.shadows) blobs.push_back({s.model, glm::vec4(0.f, 0.f, 0.f, s.strength)});
+        glUseProgram(shadow.id);
+        glUniformMatrix4fv(shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        DrawInstances(MeshKind::Quad, blobs);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-    // See-through solids (effects, glass) after the opaque ones, their far sides left out so they do
-    // not darken twice.
-    glUseProgram(r.lit.id);
+void Renderer::Impl::DrawTransparent() {
+    // Effects and glass after the opaque solids, their far sides left out so they do not darken twice.
+    glUseProgram(lit.id);
     for (int k = 0; k < kMeshKindCount; ++k) {
         if (static_cast<MeshKind>(k) != MeshKind::Quad) glEnable(GL_CULL_FACE);
-        r.DrawInstances(static_cast<MeshKind>(k), r.batch.transparent[k]);
+        DrawInstances(static_cast<MeshKind>(k), batch.transparent[k]);
         glDisable(GL_CULL_FACE);
     }
+}
 
+void Renderer::Impl::DrawBillboards(const engine::Scene& scene, const FrameView& view) {
     // Pictures in the world: the emoji bubbles.
-    if (!r.batch.billboards.empty()) {
-        glUseProgram(r.billboard.id);
-        glUniformMatrix4fv(r.billboard.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1i(r.billboard.Uniform("uTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(r.pictureVao);
-        glDisable(GL_DEPTH_TEST);
-        for (const auto& b : r.batch.billboards) {
-            const glm::vec3 right = b.faceCamera ? cameraRight : glm::vec3(b.orientation[0]);
-            const glm::vec3 up = b.faceCamera ? cameraUp : glm::vec3(b.orientation[1]);
-            const GLuint tex = r.Texture(scene, b.sprite);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glUniform3fv(r.billboard.Uniform("uCenter"), 1, glm::value_ptr(b.center));
-            glUniform3fv(r.billboard.Uniform("uRight"), 1, glm::value_ptr(right * b.size.x));
-            glUniform3fv(r.billboard.Uniform("uUp"), 1, glm::value_ptr(up * b.size.y));
-            glUniform4fv(r.billboard.Uniform("uColor"), 1, glm::value_ptr(b.color));
-            glUniform1i(r.billboard.Uniform("uHasTexture"), tex != 0);
-            unsigned h = 2166136261u;
-            for (char c : b.sprite) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-            glUniform1f(r.billboard.Uniform("uFace"), static_cast<float>(h % 5u));
-            glDrawElements(GL_TRIANGLES, r.meshes[static_cast<int>(MeshKind::Quad)].count, GL_UNSIGNED_INT, nullptr);
-            ++r.stats.drawCalls;
-        }
+    if (batch.billboards.empty()) return;
+    glUseProgram(billboard.id);
+    glUniformMatrix4fv(billboard.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform1i(billboard.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(pictureVao);
+    glDisable(GL_DEPTH_TEST);
+    for (const auto& b : batch.billboards) {
+        const glm::vec3 right = b.faceCamera ? view.right : glm::vec3(b.orientation[0]);
+        const glm::vec3 up = b.faceCamera ? view.up : glm::vec3(b.orientation[1]);
+        const GLuint tex = Texture(scene, b.sprite);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glUniform3fv(billboard.Uniform("uCenter"), 1, glm::value_ptr(b.center));
+        glUniform3fv(billboard.Uniform("uRight"), 1, glm::value_ptr(right * b.size.x));
+        glUniform3fv(billboard.Uniform("uUp"), 1, glm::value_ptr(up * b.size.y));
+        glUniform4fv(billboard.Uniform("uColor"), 1, glm::value_ptr(b.color));
+        glUniform1i(billboard.Uniform("uHasTexture"), tex != 0);
+        unsigned h = 2166136261u;
+        for (char c : b.sprite) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        glUniform1f(billboard.Uniform("uFace"), static_cast<float>(h % 5u));
+        glDrawElements(GL_TRIANGLES, meshes[static_cast<int>(MeshKind::Quad)].count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
     }
+}
+
+void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeight, Viewport picture,
+                    const std::string& language) {
+    Impl& r = *impl_;
+    r.stats = {};
+    using Clock = std::chrono::steady_clock;
+    if (r.measuring) glFinish();  // the previous frame's work is not this one's
+    const auto begin = Clock::now();
+    ClearFrame(windowWidth, windowHeight, picture);
+    const FrameView view = ViewOf(scene, picture);
+    r.batch.Clear();
+    r.collector.Collect(scene, {scene.GetHost().time.time, view.position}, r.batch);
+
+    r.DrawSolids(view);
+    r.DrawBackground();
+    r.DrawShadows(view);
+    r.DrawTransparent();
+    r.DrawBillboards(scene, view);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
     r.stats.solids = r.batch.SolidCount();
     r.stats.shadows = r.batch.shadows.size();
     r.stats.pictures = r.batch.billboards.size();
 
-    glDisable(GL_DEPTH_TEST);
     auto uiBegin = Clock::now();
     if (r.measuring) {
         glFinish();

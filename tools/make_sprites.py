@@ -277,6 +277,20 @@ def close():
     p.save("Close")
 
 
+def gear():
+    p = Picture(128, 128)
+    teeth = []
+    for i in range(8):
+        a = i * math.pi / 4
+        teeth.append(segment(64 + 36 * math.cos(a), 64 + 36 * math.sin(a), 64 + 50 * math.cos(a),
+                             64 + 50 * math.sin(a), 10))
+    body = union(circle(64, 64, 40), *teeth)
+    p.paint(grow(body, 4), hexrgba("#4A2F8A"))
+    p.paint(body, vertical(hexrgba("#FFFFFF"), hexrgba("#DCCFF5"), 10, 118))
+    p.paint(circle(64, 64, 16), hexrgba("#6A3FD0"))
+    p.save("Gear")
+
+
 def mark(name, color, draw):
     p = Picture(64, 64)
     p.paint(circle(32, 32, 30), (1, 1, 1, 1))
@@ -462,6 +476,7 @@ def main():
     note()
     lock()
     close()
+    gear()
     mark("MarkBuy", "#34C26A", lambda p: p.paint(union(segment(32, 18, 32, 46, 5), segment(18, 32, 46, 32, 5)), (1, 1, 1, 1)))
     mark("MarkUpgrade", "#4A86F0", lambda p: p.paint(
         union(polygon([(32, 12), (50, 32), (14, 32)]), segment(32, 30, 32, 50, 6)), (1, 1, 1, 1)))

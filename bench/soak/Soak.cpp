@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             session.Host().Pause(true);  // saves, as the player leaving the game would
             session.Host().Pause(false);
             const long rss = ResidentKb();
-            const auto* wallet = game::GameController::Instance;
+            const auto* wallet = game::GameController::Instance.get();
             const double money = wallet ? wallet->CurrentCountMoney : NAN;
             const double audience = wallet ? wallet->CurrentCountAudience : NAN;
             const auto people = session.Host().scene.FindComponents<game::Human>().size();

@@ -53,7 +53,6 @@ struct Studio {
     std::unique_ptr<engine::Host> host;
 
     explicit Studio(const std::string& language) {
-        game::ResetStatics();
         host = std::make_unique<engine::Host>(prefs, resources, 5);
         host->systemLanguage = language;
         host->input.SetScreenSize(kW, kH);
@@ -68,7 +67,6 @@ struct Studio {
     }
     ~Studio() {
         host.reset();
-        game::ResetStatics();
     }
 };
 

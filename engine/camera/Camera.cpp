@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
@@ -131,5 +132,19 @@ void Camera::Translate(const glm::vec3& localDelta) {
 glm::vec3 Camera::Right() const { return gameObject()->Rotation() * glm::vec3(1.f, 0.f, 0.f); }
 glm::vec3 Camera::Up() const { return gameObject()->Rotation() * glm::vec3(0.f, 1.f, 0.f); }
 glm::vec3 Camera::Forward() const { return gameObject()->Rotation() * glm::vec3(0.f, 0.f, 1.f); }
+
+void Camera::DumpState(const Scene& scene, StateDump& dump) {
+    StateDump camera = nullptr;
+    if (const auto* main = Camera::Main(scene)) {
+        const glm::vec3 at = main->gameObject()->Position();
+        // The scene file's order: yaw about up, then pitch, then roll.
+        float yaw = 0, pitch = 0, roll = 0;
+        glm::extractEulerAngleYXZ(glm::mat4_cast(main->gameObject()->Rotation()), yaw, pitch, roll);
+        camera = {{"position", {at.x, at.y, at.z}},
+                  {"rotation", {glm::degrees(pitch), glm::degrees(yaw), glm::degrees(roll)}},
+                  {"zoom", main->orthographic ? main->orthographicSize : main->fieldOfView}};
+    }
+    dump["camera"] = camera;
+}
 
 } // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 
 namespace engine {
 
@@ -32,6 +33,8 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
 
+    // Its part of the state dump: "camera", the main camera's pose.
+    static void DumpState(const Scene& scene, StateDump& dump);
     static void DescribeFields(Fields<Camera>& f);
 
     // The enabled camera on the first active object tagged "MainCamera"; null when there is none.

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/Host.h"
+#include "engine/core/SceneSlot.h"
 
 namespace engine {
 
@@ -28,7 +29,19 @@ Scene::~Scene() {
     for (auto& o : objects_)
         for (const auto& c : o->Components())
             if (c->awoken_) Guarded(host_, c.get(), "Destroy", [&c] { c->OnDestroy(); });
+    // Whatever the destroy steps did, nothing claimed for this scene outlives it.
+    for (SceneBound* bound : bound_)
+        if (bound->scene_ == this) {
+            bound->scene_ = nullptr;
+            bound->SceneEnded();
+        }
     objects_.clear();
+}
+
+void SceneBound::BindTo(Scene& scene) {
+    if (scene_ == &scene) return;
+    scene_ = &scene;
+    if (std::find(scene.bound_.begin(), scene.bound_.end(), this) == scene.bound_.end()) scene.bound_.push_back(this);
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent, int instanceId) {

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Host;
+class SceneBound;
 
 class Scene {
 public:
@@ -82,6 +83,7 @@ public:
     void OnComponentAdded(Component* component);
 
 private:
+    friend class SceneBound;
     static bool InSceneOrder(const Component* a, const Component* b);
 
     Host& host_;
@@ -89,6 +91,8 @@ private:
     std::vector<GameObject*> roots_;
     std::unordered_map<int, GameObject*> byId_;
     std::map<std::string, TemplateFactory, std::less<>> templates_;
+    // Singletons and events claimed for this scene, let go of when it ends.
+    std::vector<SceneBound*> bound_;
     int nextRuntimeId_ = 1;
     std::vector<Component*> pendingAwake_;
     // The frame passes walk these instead of every component of the scene, each in scene order.

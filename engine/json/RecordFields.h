@@ -16,6 +16,7 @@
 //         }
 //     };
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -136,6 +137,53 @@ private:
 
     std::vector<Field> fields_;
 };
+
+// What a record's own rules say of one row. A record type states them beside its fields:
+//
+//     static void CheckRecord(const RoomConfig& r, engine::RecordCheck& c) {
+//         if (!c.Given({"Price", "cost"})) c.Fault("cost", "missing; the level would be free");
+//     }
+//
+// A fault stops the game's start; a warning is something the game plays on with its default, and only
+// the data checker reports it.
+class RecordCheck {
+public:
+    struct Finding {
+        std::string key;
+        std::string what;
+        bool fault;
+    };
+
+    explicit RecordCheck(const Json& row) : row_(row) {}
+
+    // The row's value under `key`, ignoring ASCII case; null when the key is absent or null.
+    const Json* Value(std::string_view key) const {
+        const Json* found = nullptr;
+        for (const auto& [k, v] : row_.items())
+            if (EqualsIgnoreAsciiCase(k, key) && !v.is_null()) found = &v;
+        return found;
+    }
+    bool Given(std::initializer_list<std::string_view> keys) const { return !Used(keys).empty(); }
+    // The key of `keys` the row uses, as it writes it; empty when none.
+    std::string Used(std::initializer_list<std::string_view> keys) const {
+        std::string used;
+        for (const auto& [k, v] : row_.items())
+            for (std::string_view key : keys)
+                if (!v.is_null() && EqualsIgnoreAsciiCase(k, key)) used = k;
+        return used;
+    }
+
+    void Fault(std::string_view key, std::string what) { findings_.push_back({std::string(key), std::move(what), true}); }
+    void Warn(std::string_view key, std::string what) { findings_.push_back({std::string(key), std::move(what), false}); }
+    const std::vector<Finding>& Findings() const { return findings_; }
+
+private:
+    const Json& row_;
+    std::vector<Finding> findings_;
+};
+
+template <class T>
+concept ChecksRecords = requires(const T& record, RecordCheck& check) { T::CheckRecord(record, check); };
 
 template <class T>
 concept DescribesFields = requires(RecordFields<T>& fields) { T::DescribeFields(fields); };

@@ -1,13 +1,15 @@
 #include "engine/json/RecordReader.h"
 
+#include "engine/json/JsonDocument.h"
+
 namespace engine {
 
 Json ParseRecordTable(std::string_view resourceName, std::string_view jsonText) {
     Json table;
     try {
-        table = Json::parse(jsonText.begin(), jsonText.end());
-    } catch (const nlohmann::json::exception& error) {  // syntax errors, and numbers beyond a double
-        throw DataError(std::string(resourceName) + ": not valid JSON: " + error.what());
+        table = ParseJsonDocument(jsonText);
+    } catch (const JsonParseError& error) {  // syntax errors, numbers beyond a double, too deep
+        throw DataError(std::string(resourceName) + ": " + error.what());
     }
     if (!table.is_array())
         throw DataError(std::string(resourceName) + ": expected an array of records, got " + JsonTypeName(table));
@@ -23,10 +25,14 @@ void ThrowRowError(std::string_view resourceName, std::size_t row, std::string_v
     throw DataError(std::string(resourceName) + ": row " + std::to_string(row) + ": " + std::string(what));
 }
 
-void ThrowKeyError(std::string_view resourceName, std::size_t row, std::string_view key, std::string_view what) {
+std::string KeyMessage(std::string_view resourceName, std::size_t row, std::string_view key, std::string_view what) {
     // dump() quotes and escapes the key, so a key with quotes or control characters reads plainly.
-    throw DataError(std::string(resourceName) + ": row " + std::to_string(row) + ", key " + Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " +
-                    std::string(what));
+    return std::string(resourceName) + ": row " + std::to_string(row) + ", key " +
+           Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " + std::string(what);
+}
+
+void ThrowKeyError(std::string_view resourceName, std::size_t row, std::string_view key, std::string_view what) {
+    throw DataError(KeyMessage(resourceName, row, key, what));
 }
 
 } // namespace json_detail

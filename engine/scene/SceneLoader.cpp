@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Host.h"
+#include "engine/json/JsonDocument.h"
 #include "engine/scene/SceneError.h"
 
 namespace engine {
@@ -175,9 +176,9 @@ void LoadScene(Scene& scene, const ComponentRegistry& registry, std::string_view
     const std::string file(fileName);
     SceneJson doc;
     try {
-        doc = SceneJson::parse(jsonText);
-    } catch (const std::exception& e) {
-        throw SceneError(file + ": not valid JSON: " + e.what());
+        doc = ParseJsonDocument(jsonText);
+    } catch (const JsonParseError& e) {
+        throw SceneError(file + ": " + e.what());
     }
     if (!doc.is_object()) throw SceneError(file + ": the scene must be a JSON object with \"objects\"");
     for (const auto& [key, _] : doc.items())
@@ -205,6 +206,8 @@ void LoadScene(Scene& scene, const ComponentRegistry& registry, std::string_view
 
     if (!doc.contains("objects") || !doc["objects"].is_array())
         throw SceneError(file + ": the scene needs an \"objects\" array");
+    // Nothing would run: no rooms, no camera, no interface, only a grey screen.
+    if (doc["objects"].empty()) throw SceneError(file + ": \"objects\" is empty; the scene has nothing in it");
     Builder builder(scene, registry, file);
     for (const auto& def : doc["objects"]) builder.Build(def, nullptr, false, "");
     builder.Resolve();

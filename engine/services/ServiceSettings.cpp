@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonDocument.h"
+
 namespace engine {
 
 namespace {
@@ -32,8 +34,9 @@ std::optional<Json> ReadObject(const std::filesystem::path& path, const std::str
     text << in.rdbuf();
     Json j;
     try {
-        j = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        j = ParseJsonDocument(text.str());
+    } catch (const JsonParseError& e) {
+        if (e.byte == 0) throw SettingsError(shown + ": " + e.what());
         // The parser's byte offset, without the text around it: the file holds secrets.
         throw SettingsError(shown + ": not valid JSON (at byte " + std::to_string(e.byte) + ")");
     }

@@ -33,15 +33,25 @@ constexpr auto kRegionExceptions = std::to_array<RegionSeparator>({
 
 struct LocaleParts {
     std::string language;  // lower case, 2 or 3 letters
+    std::string script;    // title case, 4 letters ("Hans"), may be empty
     std::string region;    // upper case, may be empty
 };
 
-// "de_DE.UTF-8@euro" → {de, DE}. Nothing for "C", "POSIX" or text that is no locale name.
+// "de_DE.UTF-8@euro" → {de, DE}; "zh_Hans_CN" and "zh-Hant-TW" keep their script. Nothing for "C",
+// "POSIX" or text that is no locale name.
 std::optional<LocaleParts> SplitLocaleName(std::string_view name) {
     name = name.substr(0, name.find_first_of(".@"));
     const auto cut = name.find_first_of("_-");
     const std::string_view language = name.substr(0, cut);
-    const std::string_view region = cut == std::string_view::npos ? std::string_view{} : name.substr(cut + 1);
+    std::string_view rest = cut == std::string_view::npos ? std::string_view{} : name.substr(cut + 1);
+    std::string_view script;
+    const auto next = rest.find_first_of("_-");
+    if (const std::string_view first = rest.substr(0, next);
+        first.size() == 4 && std::all_of(first.begin(), first.end(), IsAsciiAlpha)) {
+        script = first;
+        rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+    }
+    const std::string_view region = rest;
 
     if (language.size() < 2 || language.size() > 3 || !std::all_of(language.begin(), language.end(), IsAsciiAlpha))
         return std::nullopt;
@@ -49,6 +59,8 @@ std::optional<LocaleParts> SplitLocaleName(std::string_view name) {
 
     LocaleParts parts;
     std::transform(language.begin(), language.end(), std::back_inserter(parts.language), ToAsciiLower);
+    for (std::size_t i = 0; i < script.size(); ++i)
+        parts.script += i == 0 ? ToAsciiUpper(script[i]) : ToAsciiLower(script[i]);
     std::transform(region.begin(), region.end(), std::back_inserter(parts.region), ToAsciiUpper);
     return parts;
 }
@@ -116,7 +128,10 @@ std::string SystemLanguage(const EnvironmentLookup& getenv) {
 std::string SystemLocaleName(const EnvironmentLookup& getenv) {
     const auto parts = SystemLocale(getenv);
     if (!parts) return std::string(kFallbackLanguage);
-    return parts->region.empty() ? parts->language : parts->language + "-" + parts->region;
+    std::string name = parts->language;
+    if (!parts->script.empty()) name += "-" + parts->script;
+    if (!parts->region.empty()) name += "-" + parts->region;
+    return name;
 }
 
 } // namespace engine

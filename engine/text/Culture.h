@@ -29,8 +29,8 @@ struct Culture {
 // Lower-case language code of the interface language: the first entry of LANGUAGE, then LC_ALL,
 // LC_MESSAGES, LANG; "en" when none is set or the locale is "C"/"POSIX".
 std::string SystemLanguage(const EnvironmentLookup& getenv = ProcessEnvironment);
-// The same locale with its region where it names one ("zh-TW", "pt-BR", "uk"): some languages are
-// told apart by region alone, as Chinese in simplified and traditional script.
+// The same locale with its script and region where it names them ("zh-TW", "zh-Hans-CN", "pt-BR", "uk"):
+// some languages are told apart by script or region alone, as Chinese in simplified and traditional script.
 std::string SystemLocaleName(const EnvironmentLookup& getenv = ProcessEnvironment);
 
 } // namespace engine

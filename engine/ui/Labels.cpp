@@ -18,4 +18,10 @@ std::vector<LabelText> ListLabels(const Scene& scene) {
     return out;
 }
 
+void DumpLabels(const Scene& scene, StateDump& dump) {
+    auto labels = StateDump::array();
+    for (const LabelText& label : ListLabels(scene)) labels.push_back({{"path", label.path}, {"text", label.text}});
+    dump["labels"] = labels;
+}
+
 } // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/StateDump.h"
+
 namespace engine {
 
 class Scene;
@@ -16,5 +18,7 @@ struct LabelText {
 
 // In scene order.
 std::vector<LabelText> ListLabels(const Scene& scene);
+// The state dump's "labels": each label's path and text.
+void DumpLabels(const Scene& scene, StateDump& dump);
 
 } // namespace engine

@@ -13,8 +13,8 @@ const char* AdTypeName(Ads::AdType adType) {
     return nullptr;
 }
 
-void Ads::Init(IAdsMediation* mediation) {
-    if (!_mediation) _mediation = mediation;
+void Ads::Init(IAdsMediation* mediation, engine::Scene& scene) {
+    if (!_mediation) _mediation.Claim(mediation, scene);
 }
 
 void Ads::Show(AdType adType) {
@@ -42,15 +42,10 @@ bool Ads::Loaded(AdType adType) {
     return _mediation && _mediation->Loaded(adType);
 }
 
-void Ads::UseNetwork(const engine::NetworkReachability* network) { _network = network; }
-
-void Ads::Forget(IAdsMediation* mediation) {
-    if (_mediation == mediation) _mediation = nullptr;
+void Ads::UseNetwork(const engine::NetworkReachability* network, engine::Scene& scene) {
+    _network.Claim(network, scene);
 }
 
-void Ads::Reset() {
-    _mediation = nullptr;
-    _network = nullptr;
-}
+void Ads::Forget(IAdsMediation* mediation) { _mediation.Release(mediation); }
 
 } // namespace Zanthel::Ads

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/SceneSlot.h"
+
 namespace engine {
 class NetworkReachability;
 }
@@ -25,8 +27,8 @@ public:
         virtual bool Loaded(AdType adType) = 0;
     };
 
-    // The first registration stays for the whole run; later ones are ignored.
-    static void Init(IAdsMediation* mediation);
+    // The first registration stays as long as its scene; later ones are ignored.
+    static void Init(IAdsMediation* mediation, engine::Scene& scene);
     static void Show(AdType adType);
     static void Show(AdType adType, Callback onCompleted);
     static void Show(AdType adType, Callback onCompleted, Callback onClosed);
@@ -35,16 +37,15 @@ public:
     // False while the device has no network, whatever the mediation holds.
     static bool Loaded(AdType adType);
 
-    // The device's network, as the controller hands it over; none counts as reachable.
-    static void UseNetwork(const engine::NetworkReachability* network);
+    // The device's network, as the controller hands it over, as long as its scene; none counts as reachable.
+    static void UseNetwork(const engine::NetworkReachability* network, engine::Scene& scene);
     static IAdsMediation* Mediation() { return _mediation; }
-    // A scene that ends takes its mediation along; a new scene starts unregistered.
+    // A controller that goes takes its mediation along (its scene's end takes the network too).
     static void Forget(IAdsMediation* mediation);
-    static void Reset();
 
 private:
-    static inline IAdsMediation* _mediation = nullptr;
-    static inline const engine::NetworkReachability* _network = nullptr;
+    static inline engine::SceneSlot<IAdsMediation> _mediation;
+    static inline engine::SceneSlot<const engine::NetworkReachability> _network;
 };
 
 // The enumerator's name, or its number when it has none.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "game/ads/InterstitialUpdate.h"
 
 namespace Zanthel::Ads::Controller {
 
@@ -9,7 +10,7 @@ namespace {
 // The user's consent is always given in this build.
 constexpr bool kHasUserConsent = true;
 // The scene the controller was last found in, for Instance().
-engine::Scene* gLastScene = nullptr;
+engine::SceneSlot<engine::Scene> gLastScene;
 } // namespace
 
 void AdsController::DescribeFields(engine::Fields<AdsController>& f) {
@@ -21,7 +22,7 @@ void AdsController::DescribeFields(engine::Fields<AdsController>& f) {
 }
 
 AdsController* AdsController::Instance() {
-    if (!_instance && gLastScene) _instance = gLastScene->FindComponent<AdsController>();
+    if (!_instance && gLastScene) _instance.Claim(gLastScene->FindComponent<AdsController>(), *gLastScene);
     return _instance;
 }
 
@@ -30,7 +31,7 @@ UnitID AdsController::_interstitialUnitId() const { return {host().services.sett
 UnitID AdsController::_rewardedUnitId() const { return {host().services.settings.rewardedUnitId, ""}; }
 
 // Only remembers where to look for Instance(); the adverts start on the first frame.
-void AdsController::Awake() { gLastScene = &scene(); }
+void AdsController::Awake() { gLastScene.Claim(&scene(), scene()); }
 
 void AdsController::Start() {
     Init();
@@ -43,9 +44,9 @@ void AdsController::Init() {
     const std::vector<Mediations::MediationAdapter::AdUnit> units = {
         {Ads::AdType::Interstitial, _interstitialUnitId().androidKey()},
         {Ads::AdType::RewardedVideo, _rewardedUnitId().androidKey()}};
-    Ads::UseNetwork(&host().services.network);
+    Ads::UseNetwork(&host().services.network, scene());
     adapter_ = std::make_unique<Mediations::MediationAdapter>(host(), DevKey(), kHasUserConsent, units);
-    Ads::Init(adapter_.get());
+    Ads::Init(adapter_.get(), scene());
 }
 
 void AdsController::ShowRewardedAd() {
@@ -65,9 +66,30 @@ void AdsController::HideBannerAd() { Ads::HideBanner(); }
 
 void AdsController::OnDestroy() {
     Ads::Forget(adapter_.get());
-    if (_instance == this) _instance = nullptr;
-    if (gLastScene == &scene()) gLastScene = nullptr;
     adapter_.reset();
+}
+
+void AdsController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    auto& services = scene.GetHost().services;
+    auto* mediation = dynamic_cast<Mediations::MediationAdapter*>(Ads::Mediation());
+    auto ready = engine::StateDump::array();
+    if (mediation)
+        for (auto type : {Ads::AdType::Interstitial, Ads::AdType::RewardedVideo})
+            if (Ads::Loaded(type)) ready.push_back(AdTypeName(type));
+    engine::StateDump shown = nullptr;
+    if (const auto ad = services.HouseAds().CurrentAd())
+        shown = ad->format == engine::HouseAdFormat::Rewarded ? "RewardedVideo" : "Interstitial";
+    engine::StateDump pacing = nullptr;
+    if (const auto* pace = scene.FindComponent<game::InterstitialUpdate>()) pacing = pace->CurrentTimeWithoutAdsShow();
+    dump["ads"] = {{"registered", mediation != nullptr},
+                   {"network", services.network.IsReachable()},
+                   {"wired", mediation && mediation->IsWired()},
+                   {"ready", ready},
+                   {"showing", shown},
+                   {"stored_callbacks",
+                    {{"completed", mediation && mediation->HasStoredCompleted()},
+                     {"closed", mediation && mediation->HasStoredClosed()}}},
+                   {"pacing_seconds", pacing}};
 }
 
 } // namespace Zanthel::Ads::Controller

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "game/ads/MediationAdapter.h"
 
 namespace Zanthel::Ads::Controller {
@@ -40,8 +42,9 @@ public:
     void OnDestroy() override;
 
     Mediations::MediationAdapter* Adapter() const { return adapter_.get(); }
-    static void ResetInstance() { _instance = nullptr; }
 
+    // Its part of the state dump: "ads": what the advertising library holds, no key or unit id.
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<AdsController>& f);
 
 private:
@@ -50,7 +53,7 @@ private:
     UnitID _interstitialUnitId() const;
     UnitID _rewardedUnitId() const;
 
-    static inline AdsController* _instance = nullptr;
+    static inline engine::SceneSlot<AdsController> _instance;
     std::unique_ptr<Mediations::MediationAdapter> adapter_;
 };
 

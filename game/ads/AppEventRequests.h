@@ -3,6 +3,8 @@
 // with none present, events go nowhere.
 #include <string>
 
+#include "engine/core/SceneSlot.h"
+
 namespace game {
 
 class AppEventRequests {
@@ -15,7 +17,7 @@ public:
         SendEvent(_name);
     }
 
-    static inline AppEventRequests* Current = nullptr;
+    static inline engine::SceneSlot<AppEventRequests> Current;
     static void Send(const std::string& _name) {
         if (Current) Current->SendEvent(_name);
     }

@@ -5,13 +5,9 @@
 namespace game {
 
 void AttributionHandler::Start() {
-    services_ = &host().services;
+    services_.Claim(&host().services, scene());
     services_->Attribution().GetInstance(services_->settings.attributionKey).Connect();
     // The studio is the only scene: the object lives for the whole run as it is.
-}
-
-void AttributionHandler::OnDestroy() {
-    if (services_ == &host().services) services_ = nullptr;
 }
 
 void AttributionHandler::MethodWithCustomEvent(const std::string& name) {

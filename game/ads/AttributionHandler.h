@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 
 namespace engine {
 class Services;
@@ -14,7 +15,6 @@ namespace game {
 class AttributionHandler : public engine::Component {
 public:
     void Start() override;
-    void OnDestroy() override;
 
     static void MethodWithCustomEvent(const std::string& name);
     static void CompletedAndroidPurchase(const std::string& productId, const std::string& currencyCode, int quantity,
@@ -22,11 +22,9 @@ public:
     static void CompletedIosPurchase(const std::string& productId, const std::string& currencyCode, int quantity,
                                      double unitPrice, const std::string& transactionId, const std::string& receipt);
 
-    static void Reset() { services_ = nullptr; }
-
 private:
     // Where the static reports go: the services of the running scene.
-    static inline engine::Services* services_ = nullptr;
+    static inline engine::SceneSlot<engine::Services> services_;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/WindowBoosterAds.h"
 #include "game/ui/FeedbackRequests.h"
@@ -62,7 +63,7 @@ void Booster::Hide() {
 }
 
 void Booster::OpenBoosterWindow() {
-    auto* controller = WindowsController::Instance;
+    auto* controller = WindowsController::Instance.get();
     auto* window = controller ? dynamic_cast<WindowBoosterAds*>(controller->WindowBooster) : nullptr;
     if (!window) {
         Log(gameObject()->Path() + ": no booster window among the windows; the offer cannot open");
@@ -81,6 +82,17 @@ void Booster::SlideTo(float _x) {
               rt, [rt] { return rt->anchoredPosition; },
               [rt](const glm::vec2& _at) { rt->anchoredPosition.x = _at.x; }, {_x, rt->anchoredPosition.y}, kSlideSeconds)
         .SetLink(rt->gameObject());
+}
+
+void Booster::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    auto boosters = engine::StateDump::array();
+    for (const Booster* b : scene.FindComponents<Booster>())
+        boosters.push_back({{"path", b->gameObject()->Path()},
+                            {"state", BoosterStateName(b->CurrentState)},
+                            {"count", b->CountAdShow},
+                            {"time", b->CurrentTimeShow},
+                            {"multiplier", b->MultiplierReward}});
+    dump["boosters"] = boosters;
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 
 namespace engine {
 class RectTransform;
@@ -36,6 +37,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Its part of the state dump: "boosters".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Booster>& f);
 
 private:

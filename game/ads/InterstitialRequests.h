@@ -1,5 +1,7 @@
 #pragma once
 // Where the game asks for an interstitial advert. The pacing component fills it in.
+#include "engine/core/SceneSlot.h"
+
 namespace game {
 
 class InterstitialRequests {
@@ -7,7 +9,7 @@ public:
     virtual ~InterstitialRequests() = default;
     virtual void ShowInterstitial() = 0;
 
-    static inline InterstitialRequests* Current = nullptr;
+    static inline engine::SceneSlot<InterstitialRequests> Current;
     static void Request() {
         if (Current) Current->ShowInterstitial();
     }

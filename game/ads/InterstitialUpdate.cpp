@@ -10,14 +10,9 @@ constexpr double kTickSeconds = 1.0;
 }
 
 void InterstitialUpdate::Start() {
-    Instance = this;
-    InterstitialRequests::Current = this;
+    Instance.Claim(this, scene());
+    InterstitialRequests::Current.Claim(this, scene());
     StartRoutine(InterstitialUpdateLogic());
-}
-
-void InterstitialUpdate::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    if (InterstitialRequests::Current == this) InterstitialRequests::Current = nullptr;
 }
 
 engine::Routine InterstitialUpdate::InterstitialUpdateLogic() {

@@ -5,17 +5,13 @@
 namespace game {
 
 void SocialSdkController::Awake() {
-    AppEventRequests::Current = this;
+    AppEventRequests::Current.Claim(this, scene());
     auto& sdk = host().services.AppEvents();
     if (sdk.IsInitialized()) {
         sdk.ActivateApp();
         return;
     }
     sdk.Init([this] { InitCallback(); });
-}
-
-void SocialSdkController::OnDestroy() {
-    if (AppEventRequests::Current == this) AppEventRequests::Current = nullptr;
 }
 
 void SocialSdkController::InitCallback() {

@@ -11,7 +11,6 @@ namespace game {
 class SocialSdkController : public engine::Component, public AppEventRequests {
 public:
     void Awake() override;
-    void OnDestroy() override;
 
     void SendEvent(const std::string& _name) override;
     void SendEvent(const std::string& _name, float _value) override;

@@ -39,6 +39,12 @@ void WindowBoosterAds::InitBooster(Booster& _booster) {
     ShowWindow();
 }
 
+void WindowBoosterAds::Retranslate() {
+    if (!CurrentBooster) return;
+    NameLabel.Set(Translate(CurrentBooster->NameLabel));
+    DescLabel.Set(Translate(CurrentBooster->DescLabel));
+}
+
 void WindowBoosterAds::ShowWindow() {
     shown_ = true;
     SlideTo(kShownY, kShowSeconds);

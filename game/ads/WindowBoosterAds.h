@@ -22,6 +22,7 @@ public:
     void ShowWindow() override;
     void CloseWindow() override;
     void ShowVideoReward();
+    void Retranslate() override;
 
     double GetCurrentReward() const { return CurrentReward; }
 

@@ -12,18 +12,14 @@ void ZanthelManager::Helper::Awake() {
         gameObject()->SetActive(false);
         return;
     }
-    helper = this;
+    helper.Claim(this, scene());
     // The studio is the only scene: the object lives for the whole run as it is.
-}
-
-void ZanthelManager::Helper::OnDestroy() {
-    if (helper == this) helper = nullptr;
 }
 
 void ZanthelManager::InstantateHelper(engine::Scene& _scene) {
     if (helper && helper->gameObject()->ActiveInHierarchy()) return;
     // A switched-off helper counts as gone.
-    helper = _scene.CreateObject(_helperName)->AddComponent<Helper>();
+    helper.Claim(_scene.CreateObject(_helperName)->AddComponent<Helper>(), _scene);
 }
 
 } // namespace Zanthel::Manager

@@ -2,6 +2,7 @@
 // The advertising library's own scene object, on which its routines run: the mediation adapter is a
 // plain object and cannot own routines itself.
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 
 namespace engine {
 class Scene;
@@ -16,10 +17,9 @@ public:
     class Helper : public engine::Component {
     public:
         void Awake() override;
-        void OnDestroy() override;
     };
 
-    static inline Helper* helper = nullptr;
+    static inline engine::SceneSlot<Helper> helper;
 
     // Makes the helper's object unless a live one exists.
     static void InstantateHelper(engine::Scene& _scene);

@@ -24,6 +24,9 @@ struct RoomConfig {
             .Alias("Interview_income_audience", &RoomConfig::IncomeAudience)
             .Alias("cost", &RoomConfig::Price);
     }
+    // Without a price the level is free, a negative one pays the player for buying; a podium timer of
+    // zero casts every frame.
+    static void CheckRecord(const RoomConfig& r, engine::RecordCheck& c);
 };
 
 } // namespace game

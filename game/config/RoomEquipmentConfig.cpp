@@ -11,6 +11,12 @@ void RoomEquipmentConfig::ApplyRoomText(RoomEquipmentConfig& row, const std::str
     if (text == "cafeteria") row.CurrentTypeRoom = TypeRoom::kithcen;
 }
 
+bool RoomEquipmentConfig::IsRoomText(const std::string& text) {
+    for (const char* known : {"casting", "interview", "bedroom", "gym", "dancehall", "cafeteria"})
+        if (text == known) return true;
+    return false;
+}
+
 void RoomEquipmentConfig::DescribeFields(engine::RecordFields<RoomEquipmentConfig>& f) {
     using R = RoomEquipmentConfig;
     f.Add("IncludedGame", &R::IncludedGame)

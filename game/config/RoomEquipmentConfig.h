@@ -28,7 +28,9 @@ struct RoomEquipmentConfig {
     // The table names the kitchen and the dance room "cafeteria" and "dancehall"; any other text
     // leaves the room as it was.
     static void ApplyRoomText(RoomEquipmentConfig& row, const std::string& text);
+    static bool IsRoomText(const std::string& text);
     static void DescribeFields(engine::RecordFields<RoomEquipmentConfig>& f);
+    static void CheckRecord(const RoomEquipmentConfig& r, engine::RecordCheck& c);
 };
 
 } // namespace game

@@ -23,15 +23,11 @@ const std::vector<RoomConfig>* RoomsController::TableFor(TypeRoom _type) const {
 }
 
 void RoomsController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
     GetRoomConfigFromServer("Interview", InterviewRoom) && GetRoomConfigFromServer("Casting", CastingRoom) &&
         GetRoomConfigFromServer("DanceRoom", DanceRoom) && GetRoomConfigFromServer("Kithcen", Kithcen) &&
         GetRoomConfigFromServer("Bedroom", Bedroom) && GetRoomConfigFromServer("Gym", Gym) &&
         GetRoomEquipmentConfigFromServer("Room_Equipment", AllRoomEquipmentConfig);
-}
-
-void RoomsController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 bool RoomsController::LoadTableText(const std::string& _UrlJson, std::string& _text) {
@@ -50,7 +46,7 @@ bool RoomsController::GetRoomConfigFromServer(const std::string& _UrlJson, std::
     if (!LoadTableText(_UrlJson, text)) return false;
     const std::string path = kTablePrefix + _UrlJson;
     try {
-        _out = engine::ReadRecords<RoomConfig>(path, text);
+        _out = engine::ReadTable<RoomConfig>(path, text);
     } catch (const engine::DataError& e) {
         host().ReportFatal(e.what());
         return false;
@@ -70,9 +66,14 @@ bool RoomsController::GetRoomEquipmentConfigFromServer(const std::string& _UrlJs
     std::string text;
     if (!LoadTableText(_UrlJson, text)) return false;
     try {
-        _out = engine::ReadRecords<RoomEquipmentConfig>(kTablePrefix + _UrlJson, text);
+        _out = engine::ReadTable<RoomEquipmentConfig>(kTablePrefix + _UrlJson, text);
     } catch (const engine::DataError& e) {
         host().ReportFatal(e.what());
+        return false;
+    }
+    // Nothing could be bought in any room, and the tutorial would wait for a purchase for ever.
+    if (_out.empty()) {
+        host().ReportFatal(kTablePrefix + _UrlJson + ": the table has no rows; no equipment could be bought");
         return false;
     }
     Log(std::to_string(_out.size()));

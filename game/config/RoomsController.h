@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "game/config/RoomConfig.h"
 #include "game/config/RoomEquipmentConfig.h"
 #include "game/config/TypeRoom.h"
@@ -12,7 +13,7 @@ namespace game {
 
 class RoomsController : public engine::Component {
 public:
-    static inline RoomsController* Instance = nullptr;
+    static inline engine::SceneSlot<RoomsController> Instance;
 
     std::vector<RoomConfig> InterviewRoom;
     std::vector<RoomConfig> CastingRoom;
@@ -26,7 +27,6 @@ public:
     const std::vector<RoomConfig>* TableFor(TypeRoom _type) const;
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // A broken table stops the start; gives false after reporting it.

@@ -1,6 +1,7 @@
 #include "game/economy/GameController.h"
 
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/economy/StoredNumber.h"
 
@@ -48,7 +49,9 @@ void GameController::LoadPrefs() {
 }
 
 void GameController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
+    OnRefreshMoneyReceived.BindTo(scene());
+    OnRefreshAudienceReceived.BindTo(scene());
     LoadPrefs();
 }
 
@@ -63,8 +66,13 @@ void GameController::OnApplicationPause(bool _paused) {
 
 void GameController::OnApplicationQuit() { SavePrefs(); }
 
-void GameController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+void GameController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    engine::StateDump wallet = engine::StateDump::object();
+    if (const auto* gc = scene.FindComponent<GameController>()) {
+        wallet["money"] = gc->CurrentCountMoney;
+        wallet["audience"] = gc->CurrentCountAudience;
+    }
+    dump["wallet"] = wallet;
 }
 
 } // namespace game

@@ -4,18 +4,23 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneSlot.h"
+#include "engine/scene/StateDump.h"
 
 namespace game {
 
 class GameController : public engine::Component {
 public:
+    // Its part of the state dump: "wallet".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
+
     using RefreshMoneyReceived = std::function<void()>;
     using RefreshAudienceReceived = std::function<void()>;
 
-    static inline GameController* Instance = nullptr;
-    // Static, so that the interface can subscribe without the wallet at hand.
-    static inline engine::Event OnRefreshMoneyReceived;
-    static inline engine::Event OnRefreshAudienceReceived;
+    static inline engine::SceneSlot<GameController> Instance;
+    // Static, so that the interface can subscribe without the wallet at hand; the wallet's scene clears them.
+    static inline engine::SceneEvent OnRefreshMoneyReceived;
+    static inline engine::SceneEvent OnRefreshAudienceReceived;
 
     double CurrentCountAudience = 0;
     double CurrentCountMoney = 0;
@@ -33,7 +38,6 @@ public:
     void Update() override;
     void OnApplicationPause(bool _paused) override;
     void OnApplicationQuit() override;
-    void OnDestroy() override;
 };
 
 } // namespace game

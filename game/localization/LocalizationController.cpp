@@ -55,7 +55,8 @@ std::pair<std::string, std::string> LocalizationController::LocalDictionary::Get
     case LocalLanguage::JP: return {word.Key, word.Japanese};
     case LocalLanguage::KO: return {word.Key, word.Korean};
     case LocalLanguage::DE: return {word.Key, word.German};
-    default: return {word.Key, word.English};  // EN, FR and anything unknown
+    case LocalLanguage::FR: return {word.Key, word.French};
+    default: return {word.Key, word.English};  // EN and anything unknown
     }
 }
 
@@ -66,11 +67,31 @@ LocalizationController::FontPreset LocalizationController::CjkPreset(int _face) 
     return {font, font};
 }
 
+std::string_view LocalizationController::CodeOf(LocalLanguage _language) {
+    switch (_language) {
+    case LocalLanguage::RU: return "ru";
+    case LocalLanguage::ES: return "es";
+    case LocalLanguage::PT: return "pt";
+    case LocalLanguage::CH: return "zh";
+    case LocalLanguage::JP: return "ja";
+    case LocalLanguage::KO: return "ko";
+    case LocalLanguage::DE: return "de";
+    case LocalLanguage::FR: return "fr";
+    default: return "en";
+    }
+}
+
+std::optional<LocalLanguage> LocalizationController::FromCode(std::string_view _code) {
+    for (const LocalLanguage language : kAllLanguages)
+        if (CodeOf(language) == _code) return language;
+    return std::nullopt;
+}
+
 LocalLanguage LocalizationController::LanguageForSystem(std::string_view _locale) {
-    const auto dash = _locale.find('-');
-    const std::string_view language = _locale.substr(0, dash);
-    // Chinese is only told apart by its region (its script); plain "zh" says neither.
-    const bool hasRegion = dash != std::string_view::npos && dash + 1 < _locale.size();
+    const auto cut = _locale.find_first_of("-_");
+    const std::string_view language = _locale.substr(0, cut);
+    // Chinese is only told apart by its script or its region ("zh-Hans-CN", "zh-TW"); plain "zh" says neither.
+    const bool hasRegion = cut != std::string_view::npos && cut + 1 < _locale.size();
     if (IsOneOf(language, {"ru", "uk", "be"})) return LocalLanguage::RU;
     if (language == "es") return LocalLanguage::ES;
     if (language == "pt") return LocalLanguage::PT;
@@ -78,6 +99,8 @@ LocalLanguage LocalizationController::LanguageForSystem(std::string_view _locale
     if (language == "ja") return LocalLanguage::JP;
     if (language == "ko") return LocalLanguage::KO;
     if (language == "de") return LocalLanguage::DE;
+    // Our French texts are complete, so a French device gets them.
+    if (language == "fr") return LocalLanguage::FR;
     return LocalLanguage::EN;
 }
 
@@ -89,6 +112,11 @@ LocalLanguage LocalizationController::CurrentLanguage() {
 
 void LocalizationController::SetCurrentLanguage(LocalLanguage _value) {
     prefs().SetInt(kLanguageKey, static_cast<int>(_value));
+}
+
+void LocalizationController::ChangeLanguage(LocalLanguage _value) {
+    SetCurrentLanguage(_value);
+    OnLanguageChanged.Raise();
 }
 
 std::string LocalizationController::GetTranslate(const std::string& _key) {
@@ -109,7 +137,8 @@ const LocalizationController::FontPreset& LocalizationController::GetFont() {
     case LocalLanguage::JP: return _japanese;
     case LocalLanguage::KO: return _korean;
     case LocalLanguage::DE: return _german;
-    default: return _english;  // EN, FR and anything unknown
+    case LocalLanguage::FR: return _french;
+    default: return _english;  // EN and anything unknown
     }
 }
 
@@ -122,7 +151,7 @@ float LocalizationController::GetLineSpacing() {
     case LocalLanguage::JP:
     case LocalLanguage::KO:
     case LocalLanguage::DE: return kOtherLineSpacing;
-    default: return kEnglishLineSpacing;
+    default: return kEnglishLineSpacing;  // EN, FR and anything unknown
     }
 }
 
@@ -132,15 +161,11 @@ void LocalizationController::AddToPool(LabelText _pair) {
 }
 
 void LocalizationController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
     _translatorPool.clear();
     OnLanguageChanged.Subscribe([this] { LoadDictionary(); });
     LoadDictionary();
     StartRoutine(TranslatorPool());
-}
-
-void LocalizationController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 // The first row of a key wins. A broken or missing table stops the start like the other tables; the
@@ -223,6 +248,13 @@ void LocalizationController::DescribeFields(engine::Fields<LocalizationControlle
     AddPreset(f, "_korean", &LocalizationController::_korean);
     AddPreset(f, "_portuguese", &LocalizationController::_portuguese);
     AddPreset(f, "_japanese", &LocalizationController::_japanese);
+}
+
+// The stored value as it is, so a dump shows a language the game does not know as well.
+void LocalizationController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    const engine::PreferenceStore& prefs = scene.GetHost().prefs;
+    dump["language"] = prefs.HasKey("CurrentLanguage") ? engine::StateDump(prefs.GetInt("CurrentLanguage"))
+                                                       : engine::StateDump(nullptr);
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The interface language and its texts: chosen from the device on the first start and kept in the
-// save; texts by key from the "Localizations/Localization" table; the fonts of each language; and a
-// queue that writes label texts one per frame.
+// save, changed by the player in the settings window; texts by key from the "Localizations/Localization"
+// table; the fonts of each language; and a queue that writes label texts one per frame.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/json/RecordFields.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 
 namespace game {
 
@@ -27,7 +29,7 @@ public:
         std::string English;
         std::string Russian;
         std::string German;
-        std::string French;  // read, never shown: French players get English
+        std::string French;
         std::string Spanish;
         std::string Chinese;
         std::string Korean;
@@ -51,9 +53,9 @@ public:
 
     using LabelText = std::pair<engine::GameObject*, std::string>;
 
-    static inline LocalizationController* Instance = nullptr;
+    static inline engine::SceneSlot<LocalizationController> Instance;
 
-    // Designer values. `_french` is never chosen: French players get the English preset.
+    // Designer values.
     FontPreset _english = LatinPreset();
     FontPreset _russian = LatinPreset();
     FontPreset _spanish = LatinPreset();
@@ -64,12 +66,23 @@ public:
     FontPreset _portuguese = LatinPreset();
     FontPreset _japanese = CjkPreset(0);
 
-    // Nothing in the game raises it; raising it reloads the texts, then re-translates every label.
+    // Raised by ChangeLanguage: the texts reload first (subscribed at creation), then every label and
+    // window that shows a text writes it again, in the order they subscribed.
     engine::Event OnLanguageChanged;
 
     // The stored language; on the first start it is chosen from the device's and stored.
     LocalLanguage CurrentLanguage();
     void SetCurrentLanguage(LocalLanguage _value);
+    // The player's choice: stored, then every text on screen follows at once.
+    void ChangeLanguage(LocalLanguage _value);
+
+    // The nine languages in the order of the enumeration, with the short codes of the settings window.
+    static constexpr LocalLanguage kAllLanguages[] = {LocalLanguage::EN, LocalLanguage::RU, LocalLanguage::ES,
+                                                      LocalLanguage::PT, LocalLanguage::CH, LocalLanguage::JP,
+                                                      LocalLanguage::KO, LocalLanguage::DE, LocalLanguage::FR};
+    // "en", "ru", ... "fr"; "en" for a value outside the enumeration.
+    static std::string_view CodeOf(LocalLanguage _language);
+    static std::optional<LocalLanguage> FromCode(std::string_view _code);
 
     // The current language's text of `_key`. A key the table lacks gives the key itself (logged once),
     // so a missing text shows on screen instead of a blank.
@@ -80,12 +93,13 @@ public:
     void AddToPool(LabelText _pair);
     std::size_t PoolSize() const { return _translatorPool.size(); }
 
-    // The language a first start picks for the device's locale ("uk-UA", "zh-TW", "fr").
+    // The language a first start picks for the device's locale ("uk-UA", "zh-Hant-TW", "zh_Hans_CN", "fr").
     static LocalLanguage LanguageForSystem(std::string_view _locale);
 
     void Awake() override;
-    void OnDestroy() override;
 
+    // Its part of the state dump: "language".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<LocalizationController>& f);
 
 private:

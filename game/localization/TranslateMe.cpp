@@ -25,7 +25,7 @@ void TranslateMe::Start() {
             " on its object; the key \"" + _key + "\" is not shown");
         return;
     }
-    auto* localization = LocalizationController::Instance;
+    auto* localization = LocalizationController::Instance.get();
     if (!localization) {
         Log(gameObject()->Path() + ": TranslateMe has no LocalizationController in the scene; the label keeps its text");
         return;
@@ -36,16 +36,23 @@ void TranslateMe::Start() {
     ReplaceAll(_format, "/n", kLineBreak);
 
     subscribedTo_ = localization;
-    token_ = localization->OnLanguageChanged.Subscribe([this] { Translate(); });
-
-    // NOTE: a legacy label keeps the line spacing its designer gave it. The language's spacing (0, or
-    // -77.2 for English) would be a multiple of our fonts' line height: 0 stacks every line of a
-    // two-line label on the first, and -77.2 throws the second line far off the label.
-    if (_changeFont) {
-        if (_tmLabel) _tmLabel->font = localization->GetFont().TextMesh;
-        else _myLabel->font = localization->GetFont().Normal;
-    }
+    // A language chosen in the settings brings its own font with its texts (Latin to CJK and back).
+    token_ = localization->OnLanguageChanged.Subscribe([this] {
+        ApplyFont();
+        Translate();
+    });
+    ApplyFont();
     Translate();
+}
+
+// NOTE: a legacy label keeps the line spacing its designer gave it. The language's spacing (0, or
+// -77.2 for English) would be a multiple of our fonts' line height: 0 stacks every line of a
+// two-line label on the first, and -77.2 throws the second line far off the label.
+void TranslateMe::ApplyFont() {
+    auto* localization = LocalizationController::Instance.get();
+    if (!_changeFont || !localization) return;
+    if (_tmLabel) _tmLabel->font = localization->GetFont().TextMesh;
+    else if (_myLabel) _myLabel->font = localization->GetFont().Normal;
 }
 
 void TranslateMe::OnDestroy() {

@@ -31,6 +31,7 @@ public:
 
 private:
     void Translate();
+    void ApplyFont();
 
     LocalizationController* subscribedTo_ = nullptr;
     engine::Event::Token token_ = 0;

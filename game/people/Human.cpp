@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/config/RoomEquipmentConfig.h"
 #include "game/people/HumanEmoji.h"
@@ -176,11 +177,25 @@ engine::Routine Human::LeaveLocation() {
         co_await engine::WaitForSeconds(kLeavePollSeconds);
         if (CurrentState != HumanMovementState::ExitLocation) continue;
         TargetPos = nullptr;
-        auto* locations = LocationController::Instance;
+        auto* locations = LocationController::Instance.get();
         if (!NMA || !locations || !locations->ExitPlace) continue;
         NMA->SetDestination(locations->ExitPlace->Position());
         co_await engine::WaitUntil([this] { return NMA->RemainingDistance() >= kLeftDistance; });
     }
+}
+
+void Human::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    auto people = engine::StateDump::array();
+    for (const Human* human : scene.FindComponents<Human>()) {
+        const glm::vec3 at = human->gameObject()->Position();
+        engine::StateDump equipment = nullptr;
+        if (human->SelectedEquipmentPlace) equipment = human->SelectedEquipmentPlace->gameObject()->InstanceId();
+        people.push_back({{"state", HumanMovementStateName(human->CurrentState)},
+                          {"passed_casting", human->PassedCasting},
+                          {"equipment", equipment},
+                          {"position", {at.x, at.y, at.z}}});
+    }
+    dump["people"] = people;
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "game/people/HumanMovementState.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ public:
     Equipment* SelectedEquipmentPlace = nullptr;
     engine::GameObject* Barbell = nullptr;
 
+    // Its part of the state dump: "people".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Human>& f);
 
     void SwitchStateNMA(bool _state);

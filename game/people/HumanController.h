@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 
 namespace game {
 
@@ -11,7 +14,7 @@ class Human;
 
 class HumanController : public engine::Component {
 public:
-    static inline HumanController* Instance = nullptr;
+    static inline engine::SceneSlot<HumanController> Instance;
 
     // Members recreated at start and candidates cast in this run, in order of joining.
     std::vector<Human*> AllNewbies;
@@ -22,16 +25,18 @@ public:
     std::vector<Human*> AllSuperstars;
     std::vector<Human*> AllTeam;
 
+    // Its part of the state dump: "candidates".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+        const auto* registry = scene.FindComponent<HumanController>();
+        dump["candidates"] = registry ? registry->CountAllNewbies : 0;
+    }
     static void DescribeFields(engine::Fields<HumanController>& f) {
         f.Add("CountAllNewbies", &HumanController::CountAllNewbies);
     }
 
     void AddNewbies(Human* _human) { AllNewbies.push_back(_human); }
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void Awake() override { Instance.Claim(this, scene()); }
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/people/Human.h"
 #include "game/people/HumanController.h"
@@ -27,11 +28,7 @@ void HumanSpawner::DescribeFields(engine::Fields<HumanSpawner>& f) {
         .Add("SpawnPontsInside", &HumanSpawner::SpawnPontsInside);
 }
 
-void HumanSpawner::Awake() { Instance = this; }
-
-void HumanSpawner::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void HumanSpawner::Awake() { Instance.Claim(this, scene()); }
 
 void HumanSpawner::Start() {
     LoadPrefs();
@@ -105,6 +102,11 @@ engine::GameObject* HumanSpawner::Create(const std::vector<engine::GameObject*>&
     }
     auto* at = points[static_cast<std::size_t>(random().Range(0, static_cast<int>(points.size())))];
     return scene().Instantiate(HumanTemplate, at->Position());
+}
+
+void HumanSpawner::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    const auto* spawner = scene.FindComponent<HumanSpawner>();
+    dump["team_size"] = spawner ? spawner->CountHumanPassedCasting : 0;
 }
 
 } // namespace game

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 
 namespace game {
 
 class HumanSpawner : public engine::Component {
 public:
-    static inline HumanSpawner* Instance = nullptr;
+    static inline engine::SceneSlot<HumanSpawner> Instance;
 
     // Designer values.
     std::string HumanTemplate;       // the person template; its root carries a Human and the tag "Human"
@@ -22,6 +24,8 @@ public:
 
     int CountHumanPassedCasting = 0;  // members of the team
 
+    // Its part of the state dump: "team_size".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<HumanSpawner>& f);
 
     void SavePrefs();
@@ -33,7 +37,6 @@ public:
     void Start() override;
     void OnApplicationPause(bool _paused) override;
     void OnApplicationQuit() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine SpawnLogicUpdate();

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
 #include "game/config/TypeRoom.h"
 
@@ -14,7 +15,7 @@ namespace game {
 
 class LocationController : public engine::Component {
 public:
-    static inline LocationController* Instance = nullptr;
+    static inline engine::SceneSlot<LocationController> Instance;
 
     // Designer values.
     engine::GameObject* ExitPlace = nullptr;
@@ -33,10 +34,7 @@ public:
     std::optional<glm::vec3> GetRandomWaitPointInRoom(TypeRoom _typeRoom);
     std::optional<glm::vec3> GetRandomLoafInsidePoint();
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void Awake() override { Instance.Claim(this, scene()); }
 
 private:
     std::optional<glm::vec3> Draw(const std::vector<engine::GameObject*>& _points, const char* _listName);

@@ -16,15 +16,11 @@ constexpr int kDrawnProfiles = 5;
 // Loaded at creation, not at the first frame: members recreated in the scene's first frame draw their
 // profiles before this controller's first frame would have run.
 void NewbiesController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
     LoadTable();
 }
 
 void NewbiesController::Start() { StartRoutine(GetConfigFromServer("")); }
-
-void NewbiesController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void NewbiesController::LoadTable() {
     AllNewbie.clear();

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "game/config/NewbieConfig.h"
 
 namespace game {
 
 class NewbiesController : public engine::Component {
 public:
-    static inline NewbiesController* Instance = nullptr;
+    static inline engine::SceneSlot<NewbiesController> Instance;
 
     // Owned here; people point at them, so two people may share one profile.
     std::vector<NewbieConfig> AllNewbie;
@@ -20,7 +21,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     // Fills AllNewbie; a missing or broken table leaves it empty with one line in the log. Unlike the room

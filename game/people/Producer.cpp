@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "game/people/Human.h"
 
 namespace game {
@@ -72,6 +73,16 @@ void Producer::EndHearing() {
     PlaceTimerCurrent = 0;
     AllListener.clear();
     if (ProducerAnimator) ProducerAnimator->SetBool(kIdleParameter, true);
+}
+
+void Producer::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    engine::StateDump producer = nullptr;
+    if (const auto* p = scene.FindComponent<Producer>()) {
+        auto listeners = engine::StateDump::array();
+        for (const Human* listener : p->AllListener) listeners.push_back(listener->gameObject()->InstanceId());
+        producer = {{"listeners", listeners}, {"hearing", p->HearingRuns()}};
+    }
+    dump["producer"] = producer;
 }
 
 } // namespace game

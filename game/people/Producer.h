@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/scene/StateDump.h"
 #include "game/people/ListenerPlace.h"
 #include "game/rooms/Equipment.h"
 
@@ -16,6 +17,8 @@ public:
     std::vector<ListenerPlace> AllPivotForListener;  // designer: in order of preference
     engine::Animator* ProducerAnimator = nullptr;    // designer: "Idle" is true while no hearing runs
 
+    // Its part of the state dump: "producer".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Producer>& f);
 
     void Awake() override;

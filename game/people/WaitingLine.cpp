@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "game/people/Human.h"
 #include "game/people/WaitingLinePlace.h"
 
@@ -12,13 +13,8 @@ void WaitingLine::DescribeFields(engine::Fields<WaitingLine>& f) {
 }
 
 void WaitingLine::Awake() {
-    Instance = this;
-    WaitingLineRequests::Current = this;
-}
-
-void WaitingLine::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    if (WaitingLineRequests::Current == this) WaitingLineRequests::Current = nullptr;
+    Instance.Claim(this, scene());
+    WaitingLineRequests::Current.Claim(this, scene());
 }
 
 void WaitingLine::AddGuest(Human* _guest) {
@@ -66,6 +62,16 @@ void WaitingLine::RelocateGuestsUpdate() {
     // AddGuest never changes the list for a guest already in it, so walking it by index is safe.
     for (std::size_t i = 0; i < GuestList.size(); ++i)
         if (GuestList[i]->CurrentState == HumanMovementState::WaitingInLine) AddGuest(GuestList[i]);
+}
+
+void WaitingLine::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    auto guests = engine::StateDump::array();
+    int placesTaken = 0;
+    if (const auto* line = scene.FindComponent<WaitingLine>()) {
+        for (const Human* guest : line->GuestList) guests.push_back(guest->gameObject()->InstanceId());
+        placesTaken = line->CountPlacesTaken();
+    }
+    dump["waiting_line"] = {{"guests", guests}, {"places_taken", placesTaken}};
 }
 
 } // namespace game

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "game/people/WaitingLineRequests.h"
 
 namespace game {
@@ -13,12 +15,14 @@ class WaitingLinePlace;
 
 class WaitingLine : public engine::Component, public WaitingLineRequests {
 public:
-    static inline WaitingLine* Instance = nullptr;
+    static inline engine::SceneSlot<WaitingLine> Instance;
 
     std::vector<WaitingLinePlace*> AllWaitingLinePlaces;  // designer value: front first
     // Every guest from its arrival until the podium takes it, with or without a place; front first.
     std::vector<Human*> GuestList;
 
+    // Its part of the state dump: "waiting_line".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<WaitingLine>& f);
 
     // A place for the guest, or loafing when the line is full; either way it keeps its turn.
@@ -29,7 +33,6 @@ public:
     int CountPlacesTaken() const;
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void RelocateGuestsUpdate();

@@ -1,5 +1,7 @@
 #pragma once
 // What a person asks of the waiting line. The waiting line fills it in; with none, a guest is not queued.
+#include "engine/core/SceneSlot.h"
+
 namespace game {
 
 class Human;
@@ -10,7 +12,7 @@ public:
     // A place in the line, or loafing when the line is full.
     virtual void AddGuest(Human* _human) = 0;
 
-    static inline WaitingLineRequests* Current = nullptr;
+    static inline engine::SceneSlot<WaitingLineRequests> Current;
 };
 
 } // namespace game

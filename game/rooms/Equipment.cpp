@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/text/NumericText.h"
 #include "game/config/RoomsController.h"
@@ -255,5 +256,20 @@ void Equipment::OnApplicationPause(bool _paused) {
 }
 
 void Equipment::OnApplicationQuit() { SavePrefs(); }
+
+void Equipment::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    auto equipment = engine::StateDump::array();
+    for (const Equipment* e : scene.FindComponents<Equipment>()) {
+        engine::StateDump speaker = nullptr;
+        if (e->CurrentSpeaker) speaker = e->CurrentSpeaker->gameObject()->InstanceId();
+        equipment.push_back({{"id", e->Id},
+                             {"instance_id", e->gameObject()->InstanceId()},
+                             {"purchased", e->Purchased},
+                             {"level", e->CurrentLevel},
+                             {"busy", e->IsBusy},
+                             {"speaker", speaker}});
+    }
+    dump["equipment"] = equipment;
+}
 
 } // namespace game

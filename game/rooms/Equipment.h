@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/SceneSlot.h"
+#include "engine/scene/StateDump.h"
 #include "game/rooms/Room.h"
 #include "game/rooms/WorkPlace.h"
 
@@ -34,6 +36,8 @@ public:
     const RoomEquipmentConfig* SelfRoomEquipmentConfig = nullptr;
     EquipmentContainerUI* SelfEquipmentContainerUI = nullptr;
 
+    // Its part of the state dump: "equipment".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Equipment>& f);
     // For the kinds built on equipment, which add fields of their own.
     template <class T>
@@ -74,15 +78,12 @@ public:
 
 class EquipmentController : public engine::Component {
 public:
-    static inline EquipmentController* Instance = nullptr;
+    static inline engine::SceneSlot<EquipmentController> Instance;
     std::vector<Equipment*> AllEquipments;
 
     void AddEquipment(Equipment* _equipment) { AllEquipments.push_back(_equipment); }
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void Awake() override { Instance.Claim(this, scene()); }
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/ads/InterstitialRequests.h"
 #include "game/config/RoomsController.h"
@@ -96,7 +97,7 @@ double Room::GetCurrenAudienceRevenueRoom() const {
 }
 
 void Room::InitRoomWindow() {
-    auto* windows = RoomWindowRequests::Current;
+    auto* windows = RoomWindowRequests::Current.get();
     if (!windows) return;
     if (Purchased)
         windows->OpenRoomWindow(*this);
@@ -145,5 +146,16 @@ void Room::OnApplicationPause(bool _paused) {
 }
 
 void Room::OnApplicationQuit() { SavePrefs(); }
+
+void Room::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    auto rooms = engine::StateDump::array();
+    for (const Room* room : scene.FindComponents<Room>())
+        rooms.push_back({{"type", TypeRoomName(room->TypeThisRoom)},
+                         {"purchased", room->Purchased},
+                         {"level", room->CurrentLevel},
+                         {"revenue_money", room->GetCurrentMoneyRevenueRoom()},
+                         {"revenue_audience", room->GetCurrenAudienceRevenueRoom()}});
+    dump["rooms"] = rooms;
+}
 
 } // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "game/config/RoomConfig.h"
 #include "game/config/TypeRoom.h"
 
@@ -32,6 +33,8 @@ public:
     engine::GameObject* RoomCloseObject = nullptr;
     engine::GameObject* EffectVFX = nullptr;
 
+    // Its part of the state dump: "rooms".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Room>& f);
 
     void GetConfig();

@@ -1,6 +1,7 @@
 #pragma once
 // The six rooms by name, for whoever asks whether a room is bought.
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
 #include "game/rooms/Room.h"
 
@@ -8,7 +9,7 @@ namespace game {
 
 class RoomController : public engine::Component {
 public:
-    static inline RoomController* Instance = nullptr;
+    static inline engine::SceneSlot<RoomController> Instance;
 
     Room* Gym = nullptr;
     Room* Danceroom = nullptr;
@@ -26,10 +27,7 @@ public:
             .Add("Kithcen", &RoomController::Kithcen);
     }
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void Awake() override { Instance.Claim(this, scene()); }
 };
 
 } // namespace game

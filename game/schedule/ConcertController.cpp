@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/text/NumericText.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Equipment.h"
@@ -20,12 +21,8 @@ void ConcertController::DescribeFields(engine::Fields<ConcertController>& f) {
 }
 
 void ConcertController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
     StartRoutine(UpdateUI());
-}
-
-void ConcertController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 engine::Routine ConcertController::UpdateUI() {
@@ -55,6 +52,11 @@ std::string ConcertController::ReadinessText(double _readiness) {
     char digits[400];
     std::snprintf(digits, sizeof digits, "%.0f", std::round(_readiness));
     return std::string(digits) + "%";
+}
+
+void ConcertController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    if (const auto* concert = scene.FindComponent<ConcertController>())
+        dump["day"]["concert"] = concert->ProgressForReadyLabelText;
 }
 
 } // namespace game

@@ -4,14 +4,16 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "game/ui/TextLabel.h"
 
 namespace game {
 
 class ConcertController : public engine::Component {
 public:
-    static inline ConcertController* Instance = nullptr;
+    static inline engine::SceneSlot<ConcertController> Instance;
 
     // The readiness as text, for the dump, and the designer's label that shows it (may be left out).
     std::string ProgressForReadyLabelText;
@@ -25,10 +27,11 @@ public:
     // The label's text for a readiness in percent.
     static std::string ReadinessText(double _readiness);
 
+    // Its part of the state dump: "day"'s "concert".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<ConcertController>& f);
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine UpdateUI();

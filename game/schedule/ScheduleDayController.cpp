@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumericText.h"
 #include "game/economy/GameController.h"
@@ -37,18 +38,15 @@ void ScheduleDayController::DescribeFields(engine::Fields<ScheduleDayController>
 }
 
 void ScheduleDayController::Awake() {
-    Instance = this;
+    Instance.Claim(this, scene());
     NameTaskLabelText = kStartDayText;
     ShowTaskName();
 }
 
-void ScheduleDayController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void ScheduleDayController::Start() {
-    // Again now that the interface language is known for certain.
+    // Again now that the interface language is known for certain, and after every change of it.
     ShowTaskName();
+    language_.Follow([this] { ShowTaskName(); });
     Init();
 }
 
@@ -202,6 +200,28 @@ void ScheduleDayController::DistributorTask() {
             if (place) place->UseIt(member);
             member->SelectedEquipmentPlace = place;
         }
+}
+
+void ScheduleDayController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    engine::StateDump day = engine::StateDump::object();
+    if (const auto* schedule = scene.FindComponent<ScheduleDayController>()) {
+        day["task"] = schedule->CurrentIdDayTask;
+        day["time_in_period"] = schedule->GetCurrentTime();
+        const std::string plan = schedule->PlanInUseName();
+        day["plan"] = plan.empty() ? engine::StateDump(nullptr) : engine::StateDump(plan);
+        auto groups = engine::StateDump::array();
+        const auto* tasks = schedule->PlanInUse();
+        const int at = schedule->CurrentIdDayTask;
+        if (tasks && at >= 1 && static_cast<std::size_t>(at) <= tasks->size())
+            for (const GroupHuman& group : (*tasks)[static_cast<std::size_t>(at - 1)].AllGroupHuman) {
+                auto members = engine::StateDump::array();
+                for (const Human* member : group.AllHuman)
+                    if (member) members.push_back(member->gameObject()->InstanceId());
+                groups.push_back(members);
+            }
+        day["groups"] = groups;
+    }
+    dump["day"] = day;
 }
 
 } // namespace game

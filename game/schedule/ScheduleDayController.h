@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
+#include "game/localization/LanguageSubscription.h"
 #include "game/schedule/Task.h"
 #include "game/ui/TextLabel.h"
 
@@ -16,7 +19,7 @@ class Human;
 
 class ScheduleDayController : public engine::Component {
 public:
-    static inline ScheduleDayController* Instance = nullptr;
+    static inline engine::SceneSlot<ScheduleDayController> Instance;
 
     // Designer plans; which one is in use follows the purchase of the gym, dance room and interview room.
     std::vector<Task> AllDayTaskForGym;
@@ -33,6 +36,8 @@ public:
     TextLabel NameTaskLabel;
     TextLabel TimerLabel;
 
+    // Its part of the state dump: "day", without its concert.
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<ScheduleDayController>& f);
 
     void Init();
@@ -48,9 +53,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
+    LanguageSubscription language_;
     void RewardEndedTask();
     void ShowTaskName();
     // Keeps CurrentIdDayTask on a task of `_plan` (a shorter plan, or one of a single task, can leave it past

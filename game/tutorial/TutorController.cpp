@@ -81,9 +81,12 @@ void TutorController::DescribeFields(engine::Fields<TutorController>& f) {
 }
 
 void TutorController::Start() {
-    Instance = this;
+    Instance.Claim(this, scene());
     requests_.self = this;
-    TutorRequests::Current = &requests_;
+    TutorRequests::Current.Claim(&requests_, scene());
+    language_.Follow([this] {
+        if (shownDialog_ > 0) ShowDialog(shownDialog_);
+    });
     LoadPrefs();
     if (TutorComplete) {
         Show(MainTutorPanel, false);
@@ -95,11 +98,6 @@ void TutorController::Start() {
     }
     ReportMissingTargets();
     InitTutor();
-}
-
-void TutorController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    if (TutorRequests::Current == &requests_) TutorRequests::Current = nullptr;
 }
 
 void TutorController::OnApplicationPause(bool _paused) {
@@ -338,6 +336,7 @@ engine::Routine TutorController::TutorLogicUpdateVer2() {
 }
 
 void TutorController::ShowDialog(int _number) {
+    shownDialog_ = _number;
     TutorMainLabel.Set(Translate(kDialogKeyPrefix + std::to_string(_number)));
 }
 
@@ -426,6 +425,13 @@ void TutorController::ReportMissingTargets() const {
     if (!BuyCastingRoom) Log(at + "BuyCastingRoom; the purchase lesson passes by itself");
     if (!CastingRoomTriger) Log(at + "CastingRoomTriger; the opening lesson passes by itself");
     if (!LightEquipment) Log(at + "LightEquipment; the selection lesson passes by itself");
+}
+
+void TutorController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    engine::StateDump tutorial = nullptr;
+    if (const auto* tutor = scene.FindComponent<TutorController>())
+        tutorial = {{"step", tutor->CurTutorStep}, {"complete", tutor->TutorComplete}, {"can_move", tutor->CanMovedNextStep}};
+    dump["tutorial"] = tutorial;
 }
 
 } // namespace game

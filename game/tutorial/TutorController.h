@@ -9,7 +9,10 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
+#include "game/localization/LanguageSubscription.h"
 #include "game/tutorial/TutorRequests.h"
 #include "game/ui/TextLabel.h"
 
@@ -30,7 +33,7 @@ class RoomTriger;
 
 class TutorController : public engine::Component {
 public:
-    static inline TutorController* Instance = nullptr;
+    static inline engine::SceneSlot<TutorController> Instance;
 
     bool TutorComplete = false;
 
@@ -75,8 +78,9 @@ public:
     void Start() override;
     void OnApplicationPause(bool _paused) override;
     void OnApplicationQuit() override;
-    void OnDestroy() override;
 
+    // Its part of the state dump: "tutorial".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<TutorController>& f);
 
 private:
@@ -88,6 +92,8 @@ private:
     };
 
     void ShowDialog(int _number);
+    int shownDialog_ = 0;  // 0 before the first
+    LanguageSubscription language_;
     void LogStep(int _step);
     void PointHandAt(engine::RectTransform* _target, float _seconds);
     void PointHandAt(engine::GameObject* _target, float _seconds);

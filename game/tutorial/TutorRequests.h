@@ -1,6 +1,8 @@
 #pragma once
 // How far the player is in the tutorial, for the parts that wait for it. The tutorial controller
 // fills it in; a studio without a tutorial counts as having finished it.
+#include "engine/core/SceneSlot.h"
+
 namespace game {
 
 class TutorRequests {
@@ -9,7 +11,7 @@ public:
     virtual bool TutorComplete() const = 0;
     virtual int CurTutorStep() const = 0;
 
-    static inline TutorRequests* Current = nullptr;
+    static inline engine::SceneSlot<TutorRequests> Current;
     static bool IsComplete() { return !Current || Current->TutorComplete(); }
     // Complete, or past the given step.
     static bool IsPast(int _step) { return IsComplete() || Current->CurTutorStep() > _step; }

@@ -1,6 +1,7 @@
 #pragma once
 // Interface sounds and progress circles, as the rest of the game asks for them.
 // The sound and indicator components fill these in; with none present, requests do nothing.
+#include "engine/core/SceneSlot.h"
 #include "game/ui/SoundType.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ public:
     virtual ~SoundRequests() = default;
     virtual void Play(SoundType _type) = 0;
 
-    static inline SoundRequests* Current = nullptr;
+    static inline engine::SceneSlot<SoundRequests> Current;
     static void Request(SoundType _type) {
         if (Current) Current->Play(_type);
     }
@@ -28,7 +29,7 @@ public:
     // A progress circle that hangs over `_target`; its object starts switched off.
     virtual CircleIndicator* CreateCircleIndicator(engine::GameObject* _target) = 0;
 
-    static inline IndicatorRequests* Current = nullptr;
+    static inline engine::SceneSlot<IndicatorRequests> Current;
 };
 
 } // namespace game

@@ -12,8 +12,8 @@ void IndicatorsController::DescribeFields(engine::Fields<IndicatorsController>& 
 }
 
 void IndicatorsController::Awake() {
-    Instance = this;
-    IndicatorRequests::Current = this;
+    Instance.Claim(this, scene());
+    IndicatorRequests::Current.Claim(this, scene());
 }
 
 CircleIndicator* IndicatorsController::CreateCircleIndicator(engine::GameObject* _target) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
 #include "game/ui/FeedbackRequests.h"
 
@@ -10,7 +11,7 @@ namespace game {
 
 class IndicatorsController : public engine::Component, public IndicatorRequests {
 public:
-    static inline IndicatorsController* Instance = nullptr;
+    static inline engine::SceneSlot<IndicatorsController> Instance;
 
     // Designer values.
     std::string CircleIndicatorTemplate;  // its root carries a CircleIndicator

@@ -1,5 +1,7 @@
 #pragma once
 // What rooms and equipment ask of the room windows. The window registry fills it in.
+#include "engine/core/SceneSlot.h"
+
 namespace game {
 
 class Room;
@@ -14,7 +16,7 @@ public:
     // An entry for the equipment in the room window's list.
     virtual void CreateEquipmentContainer(Equipment& _equipment) = 0;
 
-    static inline RoomWindowRequests* Current = nullptr;
+    static inline engine::SceneSlot<RoomWindowRequests> Current;
 };
 
 } // namespace game

@@ -2,11 +2,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace game {
 
 namespace {
 constexpr float kSoundsVolume = 0.65f;
+constexpr const char* kSoundKey = "SettingsSound";
+constexpr const char* kMusicKey = "SettingsMusic";
 } // namespace
 
 void SoundController::DescribeFields(engine::Fields<SoundController>& f) {
@@ -20,10 +25,29 @@ void SoundController::DescribeFields(engine::Fields<SoundController>& f) {
 }
 
 void SoundController::Awake() {
-    Instance = this;
-    SoundRequests::Current = this;
+    Instance.Claim(this, scene());
+    SoundRequests::Current.Claim(this, scene());
     _soundsPoint = gameObject()->AddComponent<engine::AudioSource>();
     _soundsPoint->volume = kSoundsVolume;
+    soundOn_ = prefs().GetInt(kSoundKey, 1) != 0;
+    musicOn_ = prefs().GetInt(kMusicKey, 1) != 0;
+    _soundsPoint->mute = !soundOn_;
+}
+
+// A switch is a choice the player makes once in a while; it is saved at once, so a crash does not undo it.
+void SoundController::SetVolume(bool _muteState) {
+    soundOn_ = !_muteState;
+    if (_soundsPoint) _soundsPoint->mute = _muteState;
+    prefs().SetInt(kSoundKey, soundOn_ ? 1 : 0);
+    prefs().Flush();
+}
+
+void SoundController::MuteMusick() { SetMusicOn(!musicOn_); }
+
+void SoundController::SetMusicOn(bool _on) {
+    musicOn_ = _on;
+    prefs().SetInt(kMusicKey, musicOn_ ? 1 : 0);
+    prefs().Flush();
 }
 
 void SoundController::Play(SoundType _type) {
@@ -36,6 +60,13 @@ void SoundController::Play(SoundType _type) {
         case SoundType::UiClick: clip = &_uiClick; break;
     }
     if (clip && clip->IsSet() && _soundsPoint) _soundsPoint->PlayOneShot(*clip);
+}
+
+void SoundController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    const auto* sound = scene.FindComponent<SoundController>();
+    dump["settings"] = {{"language", dump["language"]},
+                        {"sound", sound ? sound->SoundOn() : true},
+                        {"music", sound ? sound->MusicOn() : true}};
 }
 
 } // namespace game

@@ -1,8 +1,11 @@
 #pragma once
-// The interface sounds: five clips, one-shots on a source of its own.
+// The interface sounds: five clips, one-shots on a source of its own; and the player's switches for
+// the sound effects and the music, kept in the save.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "game/ui/FeedbackRequests.h"
 
 namespace engine {
@@ -13,7 +16,7 @@ namespace game {
 
 class SoundController : public engine::Component, public SoundRequests {
 public:
-    static inline SoundController* Instance = nullptr;
+    static inline engine::SceneSlot<SoundController> Instance;
 
     // Designer values, one clip per SoundType in its order.
     engine::AudioClip _reward;
@@ -27,12 +30,24 @@ public:
     // Made at creation on this object; every interface sound plays on it.
     engine::AudioSource* _soundsPoint = nullptr;
 
+    // Its part of the state dump: "settings", after "language".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<SoundController>& f);
 
     void Awake() override;
     void Play(SoundType _type) override;
-    void MuteMusick() {}
-    void SetVolume(bool /*_muteState*/) {}
+    // The music switch flipped (the settings window's music control); saved at once.
+    void MuteMusick();
+    // The sound effects muted (true) or sounding (false); saved at once.
+    void SetVolume(bool _muteState);
+
+    bool SoundOn() const { return soundOn_; }
+    bool MusicOn() const { return musicOn_; }
+    void SetMusicOn(bool _on);
+
+private:
+    bool soundOn_ = true;
+    bool musicOn_ = true;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/FeedbackRequests.h"
 #include "game/ui/WindowsController.h"
@@ -17,6 +18,7 @@ constexpr float kHideSeconds = 0.1f;
 
 void Window::Start() {
     if (!_RT) Log(gameObject()->Path() + ": the window has no _RT rectangle; it cannot slide");
+    language_.Follow([this] { Retranslate(); });
 }
 
 void Window::ShowWindow() {
@@ -44,6 +46,21 @@ void Window::SlideTo(float _y, float _seconds) {
               rt, [rt] { return rt->anchoredPosition; },
               [rt](const glm::vec2& _at) { rt->anchoredPosition.y = _at.y; }, {rt->anchoredPosition.x, _y}, _seconds)
         .SetLink(rt->gameObject());
+}
+
+void Window::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
+    auto windows = engine::StateDump::array();
+    for (const Window* w : scene.FindComponents<Window>()) {
+        engine::StateDump at = nullptr;
+        if (w->_RT) at = {w->_RT->anchoredPosition.x, w->_RT->anchoredPosition.y};
+        engine::StateDump entry = {{"path", w->gameObject()->Path()},
+                                   {"anchored_position", at},
+                                   {"active", w->gameObject()->ActiveInHierarchy()},
+                                   {"shown", w->IsShown()}};
+        w->DumpOwnState(entry);
+        windows.push_back(entry);
+    }
+    dump["windows"] = windows;
 }
 
 } // namespace game

@@ -2,7 +2,9 @@
 // The base of the sliding windows: a rectangle moved up into view and down out of it.
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/StateDump.h"
 #include "engine/ui/RectTransform.h"
+#include "game/localization/LanguageSubscription.h"
 
 namespace game {
 
@@ -20,6 +22,8 @@ public:
     bool IsShown() const { return shown_; }
 
     void Start() override;
+    // Writes the window's texts again after a language change (the windows that write texts by code).
+    virtual void Retranslate() {}
 
     // For the windows built on this one, which add fields of their own.
     template <class T>
@@ -28,12 +32,19 @@ public:
             .Method("ShowWindow", &T::ShowWindow)
             .Method("CloseWindow", &T::CloseWindow);
     }
+    // Its part of the state dump: "windows".
+    static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Window>& f) { DescribeWindowFields(f); }
 
 protected:
+    // What a window built on this one adds to its entry of the dump.
+    virtual void DumpOwnState(engine::StateDump& /*entry*/) const {}
     // Eases `_RT`'s anchored height to `_y`; a slide under way is replaced, so the last request wins.
     void SlideTo(float _y, float _seconds);
     bool shown_ = false;
+
+private:
+    LanguageSubscription language_;
 };
 
 } // namespace game

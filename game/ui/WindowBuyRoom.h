@@ -18,6 +18,7 @@ public:
     void ShowWindow() override;
     void CloseWindow() override;
     void RefreshUI();
+    void Retranslate() override { RefreshUI(); }
     void BuyRoom();
 
     static void DescribeFields(engine::Fields<WindowBuyRoom>& f);

@@ -54,6 +54,12 @@ std::string PositionText(const glm::vec3& _at) {
 
 } // namespace
 
+void WindowRoom::DumpOwnState(engine::StateDump& entry) const {
+    const auto* selected = ActivedEquipmentContainers;
+    entry["selected"] = selected && selected->SelfEquipment ? engine::StateDump(selected->SelfEquipment->Id)
+                                                            : engine::StateDump(nullptr);
+}
+
 void WindowRoom::DescribeFields(engine::Fields<WindowRoom>& f) {
     DescribeWindowFields(f);
     AddLabel(f, "NameRoomLabel", &WindowRoom::NameRoomLabel);
@@ -77,13 +83,15 @@ void WindowRoom::DescribeFields(engine::Fields<WindowRoom>& f) {
 
 void WindowRoom::Start() {
     Window::Start();
-    Instance = this;
+    Instance.Claim(this, scene());
     if (CloseZone) CloseZone->SetActive(false);
     Invoke(&WindowRoom::SortingAllEquipmentContainers, kSortDelaySeconds);
 }
 
-void WindowRoom::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+void WindowRoom::Retranslate() {
+    if (!SelfRoomController) return;
+    RefreshUI();
+    RefreshUIEquipmentPanel();
 }
 
 void WindowRoom::Update() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneSlot.h"
 #include "game/ui/TextLabel.h"
 #include "game/ui/Window.h"
 
@@ -19,7 +20,7 @@ class Room;
 
 class WindowRoom : public Window {
 public:
-    static inline WindowRoom* Instance = nullptr;
+    static inline engine::SceneSlot<WindowRoom> Instance;
 
     // Designer values: the room part.
     TextLabel NameRoomLabel;
@@ -59,10 +60,14 @@ public:
     void Upgrade();
 
     void Start() override;
+    void Retranslate() override;
     void Update() override;
-    void OnDestroy() override;
 
     static void DescribeFields(engine::Fields<WindowRoom>& f);
+
+protected:
+    // Its entry of the dump's "windows" adds the selected equipment's id.
+    void DumpOwnState(engine::StateDump& entry) const override;
 
 private:
     void ClearEquipmentPanel();

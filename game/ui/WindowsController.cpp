@@ -12,13 +12,8 @@ void WindowsController::DescribeFields(engine::Fields<WindowsController>& f) {
 }
 
 void WindowsController::Awake() {
-    Instance = this;
-    RoomWindowRequests::Current = this;
-}
-
-void WindowsController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    if (RoomWindowRequests::Current == this) RoomWindowRequests::Current = nullptr;
+    Instance.Claim(this, scene());
+    RoomWindowRequests::Current.Claim(this, scene());
 }
 
 void WindowsController::OpenRoomWindow(Room& _room) {

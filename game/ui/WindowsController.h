@@ -1,6 +1,7 @@
 #pragma once
 // The registry of the three windows. Rooms and equipment reach the room windows through it.
 #include "engine/core/Component.h"
+#include "engine/core/SceneSlot.h"
 #include "engine/scene/Fields.h"
 #include "game/ui/RoomWindowRequests.h"
 
@@ -12,7 +13,7 @@ class WindowBuyRoom;
 
 class WindowsController : public engine::Component, public RoomWindowRequests {
 public:
-    static inline WindowsController* Instance = nullptr;
+    static inline engine::SceneSlot<WindowsController> Instance;
 
     // Designer values.
     WindowRoom* RoomWindow = nullptr;
@@ -27,7 +28,6 @@ public:
     void CreateEquipmentContainer(Equipment& _equipment) override;
 
     void Awake() override;
-    void OnDestroy() override;
 
     static void DescribeFields(engine::Fields<WindowsController>& f);
 };

@@ -4,9 +4,15 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "render/text/TextShaper.h"
 
 namespace render {
 
@@ -23,15 +29,41 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-std::shared_ptr<const std::vector<unsigned char>> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (bytes->empty()) return nullptr;
-    return bytes;
+} // namespace
+
+std::shared_ptr<const FontFile> FontFile::Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    std::shared_ptr<FontFile> file(new FontFile());
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        file->size_ = static_cast<std::size_t>(st.st_size);
+        void* p = mmap(nullptr, file->size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            file->data_ = static_cast<const unsigned char*>(p);
+            file->mapped_ = true;
+        } else if (auto* bytes = static_cast<unsigned char*>(std::malloc(file->size_))) {
+            std::size_t got = 0;
+            while (got < file->size_) {
+                const ssize_t n = ::read(fd, bytes + got, file->size_ - got);
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            file->data_ = bytes;
+            if (got < file->size_) file->size_ = 0;  // cut short while read: not a font to trust
+        }
+    }
+    ::close(fd);
+    if (!file->data_ || file->size_ == 0) return nullptr;
+    return file;
 }
 
-} // namespace
+FontFile::~FontFile() {
+    if (mapped_)
+        munmap(const_cast<unsigned char*>(data_), size_);
+    else
+        std::free(const_cast<unsigned char*>(data_));
+}
 
 int CjkFaceForLanguage(std::string_view language) {
     const std::string l = Lower(language);
@@ -76,15 +108,15 @@ const FontFace* FontLibrary::Find(const std::string& name) {
     auto& bytes = files_[file];
     if (!bytes) {
         const std::string path = Locate(file);
-        if (!path.empty()) bytes = ReadFile(path);
+        if (!path.empty()) bytes = FontFile::Open(path);
         if (!bytes) return nullptr;
     }
-    const int offset = stbtt_GetFontOffsetForIndex(bytes->data(), index);
+    const int offset = stbtt_GetFontOffsetForIndex(bytes->Data(), index);
     if (offset < 0) return nullptr;
     auto face = std::make_unique<FontFace>();
     face->name = name;
     face->bytes = bytes;
-    if (!stbtt_InitFont(&face->info, bytes->data(), offset)) return nullptr;
+    if (!stbtt_InitFont(&face->info, bytes->Data(), offset)) return nullptr;
     stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
     slot = std::move(face);
     return slot.get();
@@ -110,6 +142,50 @@ std::vector<const FontFace*> FontLibrary::Chain(const std::string& font, std::st
             chain.push_back(face);
     chains_.emplace(key, chain);
     return chain;
+}
+
+const FontLibrary::LatinChain& FontLibrary::LatinFaces(const std::string& font) {
+    if (auto it = latinChains_.find(font); it != latinChains_.end()) return it->second;
+    LatinChain latin;
+    std::vector<std::string> names;
+    if (!font.empty()) names.push_back(font);
+    for (const char* name : kLatinFaces) names.emplace_back(name);
+    for (const auto& name : names)
+        if (const FontFace* face = Find(name); face && std::find(latin.faces.begin(), latin.faces.end(), face) == latin.faces.end())
+            latin.faces.push_back(face);
+    for (char32_t c = 0; c < 128; ++c)
+        for (const FontFace* face : latin.faces)
+            if (face->HasGlyph(c)) latin.ascii.set(c);
+    return latinChains_.emplace(font, std::move(latin)).first->second;
+}
+
+bool FontLibrary::Covers(const LatinChain& latin, std::string_view text) {
+    if (latin.faces.empty()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20) continue;  // line breaks and tabs are laid out, not drawn
+        if (byte < 0x80) {
+            if (!latin.ascii.test(byte)) return false;
+            continue;
+        }
+        // One character of UTF-8: its lead byte gives its length; a broken one takes the fallback path.
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
+        const std::u32string decoded = DecodeUtf8(text.substr(i, static_cast<std::size_t>(length)));
+        if (decoded.size() != 1 || decoded[0] == U'\uFFFD') return false;
+        if (std::none_of(latin.faces.begin(), latin.faces.end(), [&](const FontFace* f) { return f->HasGlyph(decoded[0]); }))
+            return false;
+        i += static_cast<std::size_t>(length) - 1;
+    }
+    return true;
+}
+
+const std::vector<const FontFace*>& FontLibrary::ChainFor(const std::string& font, std::string_view language,
+                                                          std::string_view text) {
+    const LatinChain& latin = LatinFaces(font);
+    if (Covers(latin, text)) return latin.faces;
+    Chain(font, language);
+    return chains_.find(font + '\n' + std::string(language))->second;
 }
 
 const FontFace* FontLibrary::FaceFor(const std::vector<const FontFace*>& chain, char32_t codepoint) {

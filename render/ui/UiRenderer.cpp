@@ -357,7 +357,7 @@ void UiRenderer::Impl::DrawLabel(const std::string& text, const std::string& fon
     style.pixelSize = size * std::abs(place.scale.y);
     style.lineSpacing = lineSpacing;
     style.alignment = alignment;
-    const TextBlock block = LayOutText(text, fonts.Chain(font, language), style, rect.min, rect.max, atlas);
+    const TextBlock block = LayOutText(text, fonts.ChainFor(font, language, text), style, rect.min, rect.max, atlas);
     if (block.atlasFull) atlasFull = true;
     const float inv = 1.f / static_cast<float>(atlas.Size());
     const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;

@@ -1,6 +1,7 @@
-// Every kind of broken data the game can meet, through the real binary: tables, the scene and the save.
-// Each either stops the start with a message naming the file and the place (exit 3, the save untouched)
-// or goes on with the documented default; none crashes, and the progress saved before is still there.
+// Every kind of broken data the game can meet, through the real binary: settings, tables, the scene and the
+// save. Each either stops the start with a message naming the file and the place (exit 3, the save
+// untouched, and the data checker reports the same fault) or goes on with the documented default; none
+// dies of a signal, and the progress saved before is still there.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,21 @@ struct Fault {
     double moneyAfter = kSavedMoney;     // the wallet on the next good start
 };
 
+// A scene whose one object holds itself `depth` times over: too deep for any walk that recurses.
+std::string NestedScene(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 1; i <= depth; ++i) text += R"({"id": )" + std::to_string(i) + R"(, "name": "N", "children": [)";
+    for (int i = 1; i <= depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+// The first row of a table, edited.
+void EditRow(const fs::path& table, const std::function<void(Json&)>& edit) {
+    Json rows = Json::parse(ReadText(table));
+    edit(rows.at(0));
+    WriteText(table, rows.dump(1));
+}
+
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {
@@ -111,6 +127,49 @@ bool BreakFlag(Json& component) {
 
 const std::vector<Fault>& Faults() {
     static const std::vector<Fault> faults = {
+        // Settings.
+        {"AdsNotJson", [](const Studio& s, auto&) { WriteText(s.data() / "Settings/Ads.json", "{\"SdkKey\": "); }, 3,
+         {"Settings/Ads.json", "not valid JSON"}},
+        {"AdsLoadSecondsAWord",
+         [](const Studio& s, auto&) { Replace(s.data() / "Settings/Ads.json", "\"LoadSeconds\": 2.0", "\"LoadSeconds\": \"soon\""); },
+         3, {"Settings/Ads.json", "LoadSeconds"}},
+        {"AdsFillRateTwo",
+         [](const Studio& s, auto&) { Replace(s.data() / "Settings/Ads.json", "\"FillRate\": 1.0", "\"FillRate\": 2"); }, 3,
+         {"Settings/Ads.json", "FillRate"}},
+        {"AttributionKeyANumber", [](const Studio& s, auto&) { WriteText(s.data() / "Settings/Attribution.json", R"({"ApiKey": 123})"); },
+         3, {"Settings/Attribution.json", "ApiKey"}},
+        {"AttributionEmpty", [](const Studio& s, auto&) { WriteText(s.data() / "Settings/Attribution.json", ""); }, 3,
+         {"Settings/Attribution.json", "not valid JSON"}},
+        // Values the game would play wrongly.
+        {"NegativeEquipmentPrice",
+         [](const Studio& s, auto&) { EditRow(s.table("Rooms/Room_Equipment"), [](Json& r) { r["price"][0] = -150; }); }, 3,
+         {"Rooms/Room_Equipment", "row 0, key \"price\"", "-150"}},
+        {"NegativeRoomPrice", [](const Studio& s, auto&) { EditRow(s.table("Rooms/Gym"), [](Json& r) { r["cost"] = -600; }); },
+         3, {"Rooms/Gym", "row 0, key \"cost\"", "-600"}},
+        {"MissingRoomPrice", [](const Studio& s, auto&) { EditRow(s.table("Rooms/Gym"), [](Json& r) { r.erase("cost"); }); },
+         3, {"Rooms/Gym", "row 0, key \"cost\": missing"}},
+        {"MissingEquipmentIncome",
+         [](const Studio& s, auto&) { EditRow(s.table("Rooms/Room_Equipment"), [](Json& r) { r.erase("income_money"); }); }, 3,
+         {"Rooms/Room_Equipment", "row 0, key \"income_money\": missing"}},
+        {"ZeroPodiumTimer",
+         [](const Studio& s, auto&) { EditRow(s.table("Rooms/Casting"), [](Json& r) { r["Podium_timer"] = 0; }); }, 3,
+         {"Rooms/Casting", "row 0, key \"Podium_timer\""}},
+        {"NegativeWorkTime",
+         [](const Studio& s, auto&) { EditRow(s.table("Rooms/Room_Equipment"), [](Json& r) { r["speed_upd"][3] = -1; }); },
+         3, {"Rooms/Room_Equipment", "row 0, key \"speed_upd\": level 3 is -1"}},
+        {"CountOfNone", [](const Studio& s, auto&) { EditRow(s.table("Rooms/Room_Equipment"), [](Json& r) { r["count"] = 0; }); },
+         3, {"Rooms/Room_Equipment", "row 0, key \"count\""}},
+        {"AbsurdCount",
+         [](const Studio& s, auto&) { EditRow(s.table("Rooms/Room_Equipment"), [](Json& r) { r["count"] = 1000000; }); }, 3,
+         {"Rooms/Room_Equipment", "row 0, key \"count\""}},
+        {"MistypedKey", [](const Studio& s, auto&) { Replace(s.table("Rooms/Gym"), "\"cost\"", "\"costt\""); }, 3,
+         {"Rooms/Gym", "row 0, key \"costt\": no such key"}},
+        {"EmptyEquipmentTable", [](const Studio& s, auto&) { WriteText(s.table("Rooms/Room_Equipment"), "[]"); }, 3,
+         {"Rooms/Room_Equipment", "no rows"}},
+        {"SceneWithoutObjects", [](const Studio& s, auto&) { WriteText(s.scene(), R"({"objects": []})"); }, 3,
+         {"Scenes/Studio.json", "\"objects\" is empty"}},
+        {"SceneNested20000Deep", [](const Studio& s, auto&) { WriteText(s.scene(), NestedScene(20000)); }, 3,
+         {"Scenes/Studio.json", "nested deeper than"}},
         // Tables.
         {"MissingRoomTable", [](const Studio& s, auto&) { fs::remove(s.table("Rooms/Kithcen")); }, 3,
          {"Rooms/Kithcen", "not found"}},
@@ -123,7 +182,7 @@ const std::vector<Fault>& Faults() {
         {"EquipmentKeyOfTheWrongType",
          [](const Studio& s, auto&) { Replace(s.table("Rooms/Room_Equipment"), "\"price\"", "\"price\": \"cheap\", \"x\""); },
          3, {"Rooms/Room_Equipment", "row 0", "price"}},
-        // Only "cafeteria" names the kitchen; an equipment row saying otherwise stays in the casting room.
+        // Only "cafeteria" names the kitchen: a row saying "kitchen" would put its equipment in the casting room.
         {"UnknownRoomText",
          [](const Studio& s, auto&) {
              std::string text = ReadText(s.table("Rooms/Room_Equipment"));
@@ -131,10 +190,10 @@ const std::vector<Fault>& Faults() {
                  text.replace(at, 11, "\"kitchen\"");
              WriteText(s.table("Rooms/Room_Equipment"), text);
          },
-         0, {}},
+         3, {"Rooms/Room_Equipment", "key \"room\": \"kitchen\" is no room"}},
         {"FewerThanFiveProfiles",
          [](const Studio& s, auto&) {
-             WriteText(s.table("Newbies"), R"([{"Name": "Ann", "Talents": ["Artistry"]}, {"Name": "Bo"}])");
+             WriteText(s.table("Newbies"), R"([{"Newbienumber": 1, "Prefab": "Ann", "Artistry": 3}, {"Newbienumber": 2}])");
          },
          0, {}},
         {"MissingProfileTable", [](const Studio& s, auto&) { fs::remove(s.table("Newbies")); }, 0,
@@ -211,6 +270,15 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // `data` is the studio whose data folder is used, `save` the one whose save.
+    // The data checker on `data`, with the same options; its exit code, and what it wrote in check.txt.
+    int Check(const Studio& data, const std::vector<std::string>& extra) const {
+        std::string cmd = std::string(TS_GAME_BINARY) + " --check-data --data " + data.data().string();
+        for (const auto& a : extra) cmd += " " + a;
+        cmd += " >/dev/null 2>" + (dir / "check.txt").string();
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     int Run(const Studio& data, const Studio& save, const std::vector<std::string>& extra) const {
         std::string cmd = std::string(TS_GAME_BINARY) + " --headless --data " + data.data().string() + " --save " +
                           save.save().string() + " --log " + (dir / "game.log").string() + " --dump-state " +
@@ -245,6 +313,12 @@ TEST_P(BadData, StopsWithAClearMessageOrGoesOnWithTheDefault) {
     for (const auto& text : fault.mentions) EXPECT_NE(said.find(text), std::string::npos) << text << " in:\n" << said;
     if (fault.exitCode != 0) {
         EXPECT_EQ(ReadText(broken.save()), savedBefore) << "a start that stops saves nothing";
+        // What stops the game, the checker reports in the same terms.
+        std::vector<std::string> checkArgs(args.begin(), args.end() - 2);
+        EXPECT_EQ(Check(broken, checkArgs), 3) << ReadText(dir / "check.txt");
+        const std::string reported = ReadText(dir / "check.txt");
+        for (const auto& text : fault.mentions)
+            EXPECT_NE(reported.find(text), std::string::npos) << text << " in the checker's report:\n" << reported;
     }
 
     // The progress from before is still there for a good start on the same save.

@@ -129,7 +129,7 @@ TEST_F(DataCheck, BrokenTableRowsAreEachNamedByRowAndKey) {
     EXPECT_TRUE(Says(err, "Resources/Rooms/Room_Equipment.json: row 0, key \"price\""));
     EXPECT_TRUE(Says(err, "Resources/Rooms/Room_Equipment.json: row 2, key \"id\": " + rows[1]["id"].dump() +
                                " is the id of row 1 as well"));
-    EXPECT_TRUE(Says(err, "Resources/Rooms/Room_Equipment.json: row 2, key \"income_money\": missing or empty"));
+    EXPECT_TRUE(Says(err, "Resources/Rooms/Room_Equipment.json: row 2, key \"income_money\": missing"));
     // A row that cannot be read is named once, not again for what it lacks.
     EXPECT_FALSE(Says(err, "row 0, key \"id\""));
     EXPECT_TRUE(Says(err, "Resources/Rooms/Casting.json: row " + std::to_string(casting.size() - 1) +

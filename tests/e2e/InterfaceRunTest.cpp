@@ -61,9 +61,11 @@ protected:
         prefs.SetInt("TutorComplete", 1);
         ASSERT_TRUE(prefs.Flush());
     }
-    // Runs the game on a save with the device's locale set to `lang` alone, and gives its dump.
+    // Runs the game on a save with the device's locale set to `lang` alone (or with LANGUAGE as well,
+    // given as "LANGUAGE=zh_Hans_CN LANG=en_US.UTF-8"), and gives its dump.
     json Run(const std::string& lang, const std::string& save, const std::string& args) const {
-        const std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=" + lang + " " + TS_GAME_BINARY +
+        const std::string locale = lang.find('=') == std::string::npos ? "LANG=" + lang : lang;
+        const std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE " + locale + " " + TS_GAME_BINARY +
                                 " --headless --save " + Path(save) + " --log " + Path("game.log") +
                                 " --dump-state " + Path("dump.json") + " " + args + " 2>" + Path("err.txt");
         fs::remove(dir / "dump.json");
@@ -234,10 +236,12 @@ TEST_F(InterfaceRun, TheFirstStartStoresTheDevicesLanguageAndLaterStartsKeepIt) 
         int stored;
         const char* column;
     };
-    for (const Case& c : {Case{"uk_UA.UTF-8", 1, "Russian"}, Case{"fr_FR.UTF-8", 0, "English"},
-                          Case{"de_DE.UTF-8", 7, "German"}}) {
+    int runs = 0;
+    for (const Case& c : {Case{"uk_UA.UTF-8", 1, "Russian"}, Case{"fr_FR.UTF-8", 8, "French"},
+                          Case{"de_DE.UTF-8", 7, "German"}, Case{"zh_CN.UTF-8", 4, "Chinese"},
+                          Case{"LANGUAGE=zh_Hans_CN LANG=en_US.UTF-8", 4, "Chinese"}}) {
         SCOPED_TRACE(c.lang);
-        const std::string save = std::string("save-") + c.lang + ".db";
+        const std::string save = "save-" + std::to_string(runs++) + ".db";
         TutorialDone(save);
         const auto texts = [&](const json& dump) {
             EXPECT_EQ(dump["language"], c.stored);
@@ -249,6 +253,28 @@ TEST_F(InterfaceRun, TheFirstStartStoresTheDevicesLanguageAndLaterStartsKeepIt) 
         texts(Run("ja_JP.UTF-8", save, "--frames 50 --input " + Path("tap.txt")));
     }
     EXPECT_NE(tables.Text("BuyRoom", "Russian"), tables.Text("BuyRoom", "English"));
+}
+
+// Through the gear of the top panel: French and the sound effects off, on screen at once and after a
+// restart on a device that says English.
+TEST_F(InterfaceRun, FrenchAndSoundOffChosenInTheSettingsWindowStayAfterARestart) {
+    Write("settings.txt", "10 tap @Canvas/TopPanel/Settings\n30 tap @Canvas/SettingsWindow/Languages/fr\n"
+                          "40 tap @Canvas/SettingsWindow/Sound\n");
+    TutorialDone("save.db");
+    const auto french = [&](const json& dump) {
+        EXPECT_EQ(dump["language"], 8);
+        EXPECT_EQ(dump["settings"]["language"], 8);
+        EXPECT_EQ(dump["settings"]["sound"], false);
+        EXPECT_EQ(dump["settings"]["music"], true);
+        EXPECT_EQ(Label(dump, "Canvas/Concert/Title"), tables.Text("Concert", "French"));
+        EXPECT_EQ(Label(dump, "Canvas/SettingsWindow/Title"), tables.Text("Settings", "French"));
+    };
+    const json chosen = Run("en_US.UTF-8", "save.db", "--frames 60 --input " + Path("settings.txt"));
+    french(chosen);
+    EXPECT_TRUE(Shown(Window(chosen, "Canvas/SettingsWindow")));
+    const json later = Run("en_US.UTF-8", "save.db", "--frames 5");
+    french(later);
+    EXPECT_FALSE(Shown(Window(later, "Canvas/SettingsWindow")));
 }
 
 } // namespace

@@ -15,17 +15,35 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/Ads.h"
+#include "game/ads/AdsController.h"
+#include "game/ads/AppEventRequests.h"
+#include "game/ads/BoosterController.h"
+#include "game/ads/InterstitialRequests.h"
+#include "game/ads/InterstitialUpdate.h"
+#include "game/ads/ZanthelManager.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
+#include "game/localization/LocalizationController.h"
+#include "game/people/HumanController.h"
+#include "game/people/HumanSpawner.h"
 #include "game/people/Human.h"
+#include "game/people/NewbiesController.h"
+#include "game/people/WaitingLineRequests.h"
 #include "game/people/LocationController.h"
 #include "game/people/WaitingLine.h"
 #include "game/people/WaitingLinePlace.h"
 #include "game/people/PodiumEntity.h"
 #include "game/rooms/Equipment.h"
 #include "game/rooms/Room.h"
+#include "game/rooms/RoomController.h"
+#include "game/schedule/ConcertController.h"
 #include "game/schedule/ScheduleDayController.h"
 #include "game/tutorial/TutorController.h"
+#include "game/ui/FeedbackRequests.h"
+#include "game/ui/IndicatorsController.h"
+#include "game/ui/RoomWindowRequests.h"
+#include "game/ui/SoundController.h"
 #include "game/ui/EquipmentContainerUI.h"
 #include "game/ui/WindowBuyRoom.h"
 #include "game/ui/WindowRoom.h"
@@ -88,6 +106,32 @@ protected:
     }
 };
 
+// The studio's singletons are its own: none is left pointing into a studio that has ended.
+TEST_F(StudioScene, EverySingletonGoesWithItsScene) {
+    Load();
+    const auto held = [] {
+        return std::vector<const void*>{
+            game::GameController::Instance, game::LocalizationController::Instance, game::RoomsController::Instance,
+            game::RoomController::Instance, game::ConcertController::Instance, game::ScheduleDayController::Instance,
+            game::EquipmentController::Instance, game::WindowsController::Instance, game::WindowRoom::Instance,
+            game::TutorController::Instance, game::SoundController::Instance, game::IndicatorsController::Instance,
+            game::NewbiesController::Instance, game::LocationController::Instance, game::HumanSpawner::Instance,
+            game::HumanController::Instance, game::WaitingLine::Instance, game::InterstitialUpdate::Instance,
+            game::BoosterController::Instance, game::InterstitialRequests::Current, game::RoomWindowRequests::Current,
+            game::AppEventRequests::Current, game::TutorRequests::Current, game::SoundRequests::Current,
+            game::IndicatorRequests::Current, game::WaitingLineRequests::Current,
+            Zanthel::Manager::ZanthelManager::helper, Zanthel::Ads::Ads::Mediation(),
+            Zanthel::Ads::Controller::AdsController::Instance()};
+    };
+    const std::vector<const void*> before = held();
+    EXPECT_EQ(std::count(before.begin(), before.end(), nullptr), 0) << "each is claimed by the studio";
+    EXPECT_GT(game::GameController::OnRefreshMoneyReceived.Count(), 0u);
+    host.reset();
+    const std::vector<const void*> after = held();
+    EXPECT_EQ(std::count(after.begin(), after.end(), nullptr), static_cast<long>(after.size()));
+    EXPECT_EQ(game::GameController::OnRefreshMoneyReceived.Count(), 0u);
+}
+
 TEST_F(StudioScene, EveryPieceHasItsRowInItsOwnRoomAndEveryPlanFollowsTheDaysRules) {
     Load();
     const auto all = host->scene.FindComponents<Equipment>();
@@ -104,7 +148,7 @@ TEST_F(StudioScene, EveryPieceHasItsRowInItsOwnRoomAndEveryPlanFollowsTheDaysRul
     }
     EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
 
-    auto* day = game::ScheduleDayController::Instance;
+    auto* day = game::ScheduleDayController::Instance.get();
     ASSERT_NE(day, nullptr);
     struct Plan {
         const char* name;
@@ -131,7 +175,7 @@ TEST_F(StudioScene, EveryPieceHasItsRowInItsOwnRoomAndEveryPlanFollowsTheDaysRul
 TEST_F(StudioScene, EveryPlaceSomeoneIsSentToCanBeWalkedTo) {
     Load();
     std::vector<const engine::GameObject*> spots;
-    auto* at = game::LocationController::Instance;
+    auto* at = game::LocationController::Instance.get();
     ASSERT_NE(at, nullptr);
     for (const auto* list : {&at->AllLoafInsidePoint, &at->AllWaitInterviewPoints, &at->AllWaitcCastingPoints,
                              &at->AllWaitKithcenPoints, &at->AllWaitGymPoints, &at->AllWaitDanceRoomPoints,
@@ -212,7 +256,7 @@ TEST_F(StudioScene, MembersWalkToTheGymAndWorkThereWithoutErrors) {
     prefs.SetInt("CountHumanPassedCasting", 3);
     prefs.SetInt("TutorComplete", 1);
     Load();
-    auto* wallet = game::GameController::Instance;
+    auto* wallet = game::GameController::Instance.get();
     const double money = wallet->CurrentCountMoney;
     const auto pieces = host->scene.FindComponents<Equipment>();
     std::vector<glm::vec3> walls;
@@ -261,7 +305,7 @@ TEST_F(StudioScene, MembersWalkToTheGymAndWorkThereWithoutErrors) {
 
 TEST_F(StudioScene, TheTutorialPlaysThroughWithTheStudiosOwnRoomsPeopleAndPrices) {
     Load();
-    auto* tutor = game::TutorController::Instance;
+    auto* tutor = game::TutorController::Instance.get();
     ASSERT_NE(tutor, nullptr);
     const std::string next = "Canvas/Tutorial/Panel/Bubble/Continue";
     auto step = [&] { return tutor->CurTutorStep; };
@@ -320,9 +364,9 @@ TEST_F(StudioScene, APlayerKeepsBuyingThroughTheFirstTenMinutesAndOpensTheKitche
     prefs.SetInt("CountHumanPassedCasting", 3);
     Load();
     Seconds(1);  // past the room window's first sorting
-    auto* wallet = game::GameController::Instance;
+    auto* wallet = game::GameController::Instance.get();
     wallet->CurrentCountMoney = 1000 - (*RoomAt("Casting").SelfConfig)[0]->Price - (*Piece("Casting/Equipment/Spotlight").SelfRoomEquipmentConfig->AllPrice)[0];
-    auto* windows = game::WindowsController::Instance;
+    auto* windows = game::WindowsController::Instance.get();
     const auto rooms = host->scene.FindComponents<game::Room>();
     const auto pieces = host->scene.FindComponents<Equipment>();
 

@@ -1,4 +1,7 @@
 // Laying out label text: line breaks, spacing, wrapping, alignment and the faces characters fall back to.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,35 @@ TEST_F(TextShaperTest, CharactersFallBackToAFaceThatHasThemWithTheLanguagesCjkFa
     EXPECT_EQ(fonts.Find("NotoSansCJK-Regular.ttc#99"), nullptr);
     EXPECT_EQ(fonts.Find("../NotoSans-Regular.ttf"), nullptr);
     EXPECT_EQ(fonts.Chain("NoSuchFont.ttf", "en").front()->name, "NotoSans-Regular.ttf");
+}
+
+bool CjkCollectionMapped() {
+    std::ifstream maps("/proc/self/maps");
+    const std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return all.find("NotoSansCJK") != std::string::npos;
+}
+
+TEST(FontLibraryTest, OpensTheCjkCollectionOnlyForATextTheLatinFacesCannotDraw) {
+    FontLibrary fonts;
+    if (!fonts.Find("NotoSans-Regular.ttf") || fonts.Locate("NotoSansCJK-Regular.ttc").empty())
+        GTEST_SKIP() << "Noto Sans and its CJK collection are not both installed";
+    ASSERT_FALSE(CjkCollectionMapped()) << "another library is still open";
+    const auto isCjk = [](const render::FontFace* f) { return f->name.find("CJK") != std::string::npos; };
+    for (const char* latin : {"Buy the gym: 1.5K", "Привет, студия", "Café Müller <br> 100 %", ""}) {
+        const auto& chain = fonts.ChainFor("NotoSans-Regular.ttf", "zh", latin);
+        ASSERT_FALSE(chain.empty()) << latin;
+        EXPECT_EQ(chain.front()->name, "NotoSans-Regular.ttf") << latin;
+        EXPECT_TRUE(std::none_of(chain.begin(), chain.end(), isCjk)) << latin;
+    }
+    EXPECT_FALSE(CjkCollectionMapped());
+
+    // Han characters, a broken sequence: the whole chain, the language's own face first.
+    const auto& han = fonts.ChainFor("NotoSans-Regular.ttf", "ja", "直 1.5K");
+    ASSERT_NE(FontLibrary::FaceFor(han, U'直'), nullptr);
+    EXPECT_EQ(FontLibrary::FaceFor(han, U'直')->name, "NotoSansCJK-Regular.ttc#0");
+    EXPECT_EQ(FontLibrary::FaceFor(han, U'K')->name, "NotoSans-Regular.ttf");
+    EXPECT_TRUE(CjkCollectionMapped());
+    EXPECT_TRUE(std::any_of(fonts.ChainFor("", "en", "a\xC3").begin(), fonts.ChainFor("", "en", "a\xC3").end(), isCjk));
 }
 
 TEST_F(TextShaperTest, BrokenUtf8AndOddSizesLayOutWithoutFailing) {

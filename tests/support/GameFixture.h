@@ -12,15 +12,10 @@ namespace test {
 
 class GameFixture : public HostFixture {
 protected:
-    GameFixture() { game::ResetStatics(); }
+    GameFixture() = default;
     explicit GameFixture(engine::PreferenceStore store, std::string resourcesRoot = TS_DATA_DIR "/Resources")
-        : HostFixture(std::move(store), std::move(resourcesRoot)) {
-        game::ResetStatics();
-    }
-    ~GameFixture() override {
-        host.reset();
-        game::ResetStatics();
-    }
+        : HostFixture(std::move(store), std::move(resourcesRoot)) {}
+    ~GameFixture() override { host.reset(); }
 
     // Loads the scene and runs the creation steps.
     void LoadScene(const std::string& json) {
@@ -34,7 +29,6 @@ protected:
     void Restart(const std::string& json) {
         host->Quit();
         host.reset();
-        game::ResetStatics();
         MakeHost();
         LoadScene(json);
     }

@@ -11,6 +11,9 @@ Paths other pieces point at (keep them when moving things):
   @Canvas/RoomWindow                     the room window; /Money and /Audience are the revenue texts,
                                          /Equipment/Buy the buy and upgrade button
   @Canvas/BuyRoomWindow/Buy, /Close      the buy-room window's buttons
+  @Canvas/TopPanel/Settings              the gear that opens the settings window
+  @Canvas/SettingsWindow                 the settings: /Languages/<code> (en ru es pt zh ja ko de fr),
+                                         the switches /Sound and /Music, /Close
   @Windows                               WindowsController; its WindowBooster is the booster window that
                                          studio_ads_ui puts on the canvas, found by its WindowBoosterAds
 Components of other pieces that show their texts here are pointed at their labels by links() below:
@@ -57,9 +60,9 @@ def icon(oid, name, sprite, box, at, anchor=(0.5, 0.5)):
 
 def top_panel():
     def balance(oid, name, sprite, x):
-        return obj(oid, name, [rect((380, 110), (x, -10), anchor=(0, 0.5), pivot=(0, 0.5)), image("UI/Pill", hit=False)], [
+        return obj(oid, name, [rect((350, 110), (x, -10), anchor=(0, 0.5), pivot=(0, 0.5)), image("UI/Pill", hit=False)], [
             icon(oid + 1, "Icon", sprite, (90, 90), (55, 0), anchor=(0, 0.5)),
-            label(oid + 2, "Value", (260, 90), (-20, 0), font=52, align="MiddleRight",
+            label(oid + 2, "Value", (230, 90), (-20, 0), font=52, align="MiddleRight",
                   anchor=(1, 0.5), pivot=(1, 0.5), value="0"),
         ])
 
@@ -69,8 +72,10 @@ def top_panel():
         {"type": "TopPanelController", "MoneyLabel": "@Canvas/TopPanel/Money/Value",
          "AudienceLabel": "@Canvas/TopPanel/Audience/Value"},
     ], [
-        balance(10110, "Money", "UI/Coin", 30),
-        balance(10120, "Audience", "UI/Audience", 440),
+        balance(10110, "Money", "UI/Coin", 24),
+        balance(10120, "Audience", "UI/Audience", 394),
+        button(10150, "Settings", (120, 120), (-200, -10), "UI/Gear", "@Canvas/SettingsWindow#SettingsWindow.ShowWindow",
+               anchor=(1, 0.5), pivot=(1, 0.5)),
         # The hidden button: five quick taps on the studio's star open the cheat panel.
         button(10130, "CheatButton", (150, 150), (-30, -10), "UI/Star", "@Canvas/Cheat#CheatPanel.AddButtonClick",
                anchor=(1, 0.5), pivot=(1, 0.5)),
@@ -178,6 +183,49 @@ def buy_room_window():
     ])
 
 
+# Each language by its own name, so a player lost in a language they cannot read still finds theirs.
+LANGUAGES = [("en", "English"), ("ru", "Русский"), ("es", "Español"), ("pt", "Português"), ("zh", "中文"),
+             ("ja", "日本語"), ("ko", "한국어"), ("de", "Deutsch"), ("fr", "Français")]
+
+
+def settings_window():
+    W = "@Canvas/SettingsWindow"
+    top = dict(anchor=(0.5, 1), pivot=(0.5, 1))
+
+    def language(i, code, name):
+        col, row = i % 3, i // 3
+        return obj(10720 + 2 * i, code, [rect((270, 110), (-285 + 285 * col, -10 - 140 * row), **top), image("UI/Entry"),
+                                         {"type": "Button", "onClick": f"{W}/Languages/{code}#LanguageOption.Choose"},
+                                         {"type": "LanguageOption", "Language": code, "ChosenColor": GOLD}], [
+            label(10721 + 2 * i, "Label", (250, 90), (0, 0), font=42, value=name),
+        ])
+
+    def switch(oid, name, y, key, call):
+        return button(oid, name, (820, 130), (0, y), "UI/Entry", f"{W}#SettingsWindow.{call}", [
+            label(oid + 1, "Title", (560, 100), (40, 0), font=44, align="MiddleLeft", key=key, anchor=(0, 0.5),
+                  pivot=(0, 0.5)),
+            label(oid + 2, "State", (200, 100), (-40, 0), font=44, align="MiddleRight", anchor=(1, 0.5),
+                  pivot=(1, 0.5)),
+        ], **top)
+
+    return obj(10700, "SettingsWindow", [
+        # Its centre slides between -2000 and 0.
+        rect((900, 1180), (0, -2000)),
+        image("UI/Window"),
+        {"type": "SettingsWindow", "_RT": W, "SoundStateLabel": W + "/Sound/State",
+         "MusicStateLabel": W + "/Music/State"},
+    ], [
+        label(10701, "Title", (700, 100), (0, -30), font=60, key="Settings", **top),
+        button(10702, "Close", (110, 110), (-20, -20), "UI/Close", W + "#SettingsWindow.CloseWindow",
+               anchor=(1, 1), pivot=(1, 1)),
+        label(10703, "LanguageTitle", (800, 60), (0, -150), font=36, key="SettingsLanguage", **top),
+        obj(10710, "Languages", [rect((900, 420), (0, -220), **top)],
+            [language(i, code, name) for i, (code, name) in enumerate(LANGUAGES)]),
+        switch(10760, "Sound", -660, "SettingsSound", "ToggleSound"),
+        switch(10770, "Music", -810, "SettingsMusic", "ToggleMusic"),
+    ])
+
+
 def cheat_panel():
     C = "@Canvas/Cheat#CheatPanel."
     return obj(10600, "Cheat", [stretch(), {"type": "CheatPanel", "CheatPanelObject": "@Canvas/Cheat/Panel"}], [
@@ -203,6 +251,7 @@ def canvas():
                                  {"type": "Button", "onClick": "@Canvas/RoomWindow#WindowRoom.CloseWindow"}]),
         room_window(),
         buy_room_window(),
+        settings_window(),
         cheat_panel(),
     ])
 

@@ -79,6 +79,8 @@ TEST(RecordReader, LaterKeyWinsInDocumentOrder) {
         {R"({"Price": 1, "Price": 4})", 4, 0},
         {R"({"PlaceTimer": 5, "podium_timer": 6})", -1, 6},
         {R"({"Podium_timer": 6, "placetimer": 5})", -1, 5},
+        // A key written twice counts where it was written last.
+        {R"({"cost": 1, "Price": 2, "cost": 3})", 3, 0},
     };
     for (const auto& c : cases) {
         const auto rows = Read(std::string("[") + c.object + "]");
@@ -88,8 +90,15 @@ TEST(RecordReader, LaterKeyWinsInDocumentOrder) {
     }
 }
 
-TEST(RecordReader, IgnoresUnknownKeysAndKeepsDefaults) {
-    const auto rows = Read(R"([{"Unknown": {"deep": [1, "x"]}, "Level": 2, "Name": null, "Price": null}, {}])");
+TEST(RecordReader, RefusesUnknownKeysAndKeepsDefaultsForMissingOnes) {
+    try {
+        Read(R"([{"Level": 2}, {"Level": 3, "costt": 5}])");
+        ADD_FAILURE() << "a mistyped key passed";
+    } catch (const engine::DataError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind(R"(Rooms/Gym: row 1, key "costt": no such key; the row's keys are "Level", )", 0), 0u)
+            << error.what();
+    }
+    const auto rows = Read(R"([{"Level": 2, "Name": null, "Price": null}, {}])");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Level, 2);
     EXPECT_EQ(rows[0].Name, "unnamed");

@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenScenes,
     ::testing::Values(
         BadScene{"not_json", "{", {"not valid JSON"}},
+        BadScene{"no_objects", R"({"objects": []})", {"\"objects\" is empty"}},
         BadScene{"unknown_field",
                  R"({"objects": [{"id": 1, "name": "Gym", "components": [{"type": "Probe", "cuont": 1}]}]})",
                  {"Gym", "cuont", "unknown field"}},

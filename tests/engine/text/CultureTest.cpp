@@ -81,6 +81,10 @@ TEST(Culture, SystemLocaleNameKeepsTheRegion) {
         {{{"LANGUAGE", "zh"}, {"LANG", "zh_TW.UTF-8"}}, "zh"},
         {{{"LC_ALL", "uk_UA.UTF-8"}}, "uk-UA"},
         {{{"LANG", "C.UTF-8"}}, "en"},
+        // A script between the language and the region (what tells the two Chinese scripts apart).
+        {{{"LANGUAGE", "zh_Hans_CN"}, {"LANG", "en_US.UTF-8"}}, "zh-Hans-CN"},
+        {{{"LANG", "zh-hant-tw.UTF-8"}}, "zh-Hant-TW"},
+        {{{"LANG", "sr_Latn"}}, "sr-Latn"},
     };
     for (const auto& c : cases) EXPECT_EQ(SystemLocaleName(LookupIn(c.environment)), c.name);
 }

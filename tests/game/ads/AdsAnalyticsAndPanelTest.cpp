@@ -48,7 +48,6 @@ TEST_F(AdsAnalytics, AnSdkAlreadyStartedIsActivatedAtOnceAndAFailedStartIsLogged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.initialisedBefore);
-        game::ResetStatics();
         MakeHost();
         auto& sdk = host->services.localAppEvents;
         sdk.failInit = c.fails;

@@ -45,8 +45,8 @@ protected:
         s.settings.rewardedUnitId = "00000000000000a2";
         LoadScene(R"({"objects": [{"id": 1, "name": "Ads", "components": [{"type": "AdsController"}, {"type": "GameController"},
             {"type": "WindowsController", "WindowBooster": "@Canvas/BoosterWindow"}]}, )" + objects + "]}");
-        game::TutorRequests::Current = &tutor;
-        game::SoundRequests::Current = &sounds;
+        game::TutorRequests::Current.Claim(&tutor, host->scene);
+        game::SoundRequests::Current.Claim(&sounds, host->scene);
         Frames(1);
     }
     std::optional<engine::HouseAdFormat> Showing() {
@@ -73,7 +73,6 @@ TEST_F(AdsFixture, PacingAsksEvery180SecondsOnlyAfterTheTutorial) {
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.complete);
-        game::ResetStatics();
         MakeHost();
         Start(kPacing);
         tutor.complete = c.complete;
@@ -186,7 +185,6 @@ TEST_F(AdsBooster, TheOfferGrowsWithEveryHide) {
     const Case cases[] = {{"X1", 0, 0, "400$"}, {"X2", 0, 0, "800$"}, {"X2", 0, 1, "1200$"}, {"X2", 4, 0, "2400$"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.booster << " " << c.designerCount << " " << c.timeOuts);
-        game::ResetStatics();
         MakeHost();
         Start(Boosters(c.designerCount));
         Seconds(130.5 * c.timeOuts);

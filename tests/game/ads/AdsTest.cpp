@@ -34,11 +34,8 @@ struct FakeMediation : Ads::IAdsMediation {
     bool Loaded(AdType) override { return loaded; }
 };
 
-class AdsFacade : public ::testing::Test {
-protected:
-    AdsFacade() { Ads::Reset(); }
-    ~AdsFacade() override { Ads::Reset(); }
-};
+// The facade's registrations belong to the fixture's scene, which lets go of them as it ends.
+class AdsFacade : public test::HostFixture {};
 
 TEST_F(AdsFacade, UnregisteredDoesNothingThenTheFirstRegistrationStays) {
     Ads::Show(AdType::Interstitial);
@@ -49,8 +46,8 @@ TEST_F(AdsFacade, UnregisteredDoesNothingThenTheFirstRegistrationStays) {
     EXPECT_FALSE(Ads::Loaded(AdType::Banner));
 
     FakeMediation first, second;
-    Ads::Init(&first);
-    Ads::Init(&second);
+    Ads::Init(&first, host->scene);
+    Ads::Init(&second, host->scene);
     Ads::Show(AdType::Banner);
     Ads::Show(AdType::Banner, [] {});
     Ads::Show(AdType::Banner, [] {}, [] {});
@@ -63,8 +60,8 @@ TEST_F(AdsFacade, UnregisteredDoesNothingThenTheFirstRegistrationStays) {
 TEST_F(AdsFacade, LoadedIsFalseWithoutNetworkButShowStillForwards) {
     FakeMediation m;
     engine::NetworkReachability network;
-    Ads::Init(&m);
-    Ads::UseNetwork(&network);
+    Ads::Init(&m, host->scene);
+    Ads::UseNetwork(&network, host->scene);
     for (Reach r : {Reach::ReachableViaCarrierDataNetwork, Reach::ReachableViaLocalAreaNetwork}) {
         network.Set(r);
         EXPECT_TRUE(Ads::Loaded(AdType::Interstitial));

@@ -64,7 +64,7 @@ class TablesLoad : public test::GameFixture {};
 
 TEST_F(TablesLoad, LoadsTheSevenTablesInOrderLoggingCountThenText) {
     LoadScene(kTablesScene);
-    auto* rc = RoomsController::Instance;
+    auto* rc = RoomsController::Instance.get();
     ASSERT_NE(rc, nullptr);
     EXPECT_FALSE(host->HasFatalError());
     const std::vector<std::pair<std::string, std::size_t>> order{

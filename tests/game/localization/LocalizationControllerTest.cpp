@@ -71,9 +71,9 @@ TEST_F(Localization, FirstStartFollowsTheDeviceAndLaterStartsKeepTheStoredLangua
 
     prefs.DeleteAll();
     l = &Restart({{"LANG", "fr_FR.UTF-8"}});
-    EXPECT_EQ(prefs.GetInt("CurrentLanguage", -1), 0);
-    EXPECT_EQ(l->GetTranslate("gym_name"), "Gym");
-    EXPECT_EQ(l->GetFont().Normal, "NotoSans-Regular.ttf");
+    EXPECT_EQ(prefs.GetInt("CurrentLanguage", -1), 8);
+    EXPECT_EQ(l->GetTranslate("gym_name"), "Salle de sport");
+    EXPECT_EQ(&l->GetFont(), &l->_french);
     EXPECT_EQ(l->GetLineSpacing(), -77.2f);
 }
 
@@ -89,7 +89,12 @@ TEST_F(Localization, TheDevicesLanguageOnAFirstStart) {
         {{{"LANGUAGE", "pt_BR:pt"}, {"LANG", "en_US.UTF-8"}}, Language::PT, "Academia"},
         {{{"LANG", "zh_CN.UTF-8"}}, Language::CH, "健身房"},
         {{{"LANG", "zh_TW.UTF-8"}}, Language::CH, "健身房"},
+        {{{"LANGUAGE", "zh_Hans_CN"}, {"LANG", "en_US.UTF-8"}}, Language::CH, "健身房"},
+        {{{"LANGUAGE", "zh-Hant-TW:zh"}}, Language::CH, "健身房"},
+        {{{"LANG", "zh_Hans"}}, Language::CH, "健身房"},
         {{{"LANGUAGE", "zh"}, {"LANG", "zh_CN.UTF-8"}}, Language::EN, "Gym"},  // Chinese with no script
+        {{{"LANG", "fr_FR.UTF-8"}}, Language::FR, "Salle de sport"},
+        {{{"LANGUAGE", "fr_CA"}, {"LANG", "de_DE.UTF-8"}}, Language::FR, "Salle de sport"},
         {{{"LC_ALL", "ja_JP.UTF-8"}}, Language::JP, "ジム"},
         {{{"LANG", "ko_KR.UTF-8"}}, Language::KO, "헬스장"},
         {{{"LANG", "de_AT.UTF-8"}}, Language::DE, "Fitnessraum"},
@@ -99,7 +104,6 @@ TEST_F(Localization, TheDevicesLanguageOnAFirstStart) {
     };
     for (const auto& c : cases) {
         prefs.DeleteAll();
-        game::ResetStatics();
         auto& l = Start(c.device);
         const std::string locale = LocaleOf(c.device);
         EXPECT_EQ(prefs.GetInt("CurrentLanguage", -1), static_cast<int>(c.chosen)) << locale;
@@ -107,11 +111,14 @@ TEST_F(Localization, TheDevicesLanguageOnAFirstStart) {
     }
 }
 
-TEST_F(Localization, FrenchAndUnknownStoredLanguagesReadAsEnglish) {
-    for (int stored : {8, 42, -1}) {
+TEST_F(Localization, AStoredFrenchReadsFrenchAndUnknownStoredLanguagesReadAsEnglish) {
+    prefs.SetInt("CurrentLanguage", 8);
+    auto& french = Start({{"LANG", "ru_RU.UTF-8"}});
+    EXPECT_EQ(french.GetTranslate("Buy"), "Acheter");
+    EXPECT_EQ(&french.GetFont(), &french._french);
+    for (int stored : {9, 42, -1}) {
         prefs.DeleteAll();
         prefs.SetInt("CurrentLanguage", stored);
-        game::ResetStatics();
         auto& l = Start({{"LANG", "ru_RU.UTF-8"}});
         EXPECT_EQ(prefs.GetInt("CurrentLanguage"), stored) << "a stored value is never rewritten";
         EXPECT_EQ(l.GetTranslate("Buy"), "Buy") << stored;
@@ -208,7 +215,6 @@ TEST_F(Tables, AMissingOrBrokenTableStopsTheStartNamingTheResourceAndLabelsShowT
     };
     for (const auto& c : cases) {
         MakeHost();
-        game::ResetStatics();
         auto& l = Load(c.json);
         ASSERT_TRUE(host->HasFatalError());
         EXPECT_THAT(host->FatalError(), HasSubstr("Localizations/Localization"));

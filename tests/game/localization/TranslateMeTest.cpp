@@ -77,15 +77,27 @@ TEST_F(Translated, LabelsTakeTheLanguagesFontUnlessToldNotTo) {
     EXPECT_EQ(Mesh("Mesh").font, "NotoSansCJK-Regular.ttc#0");
 }
 
-TEST_F(Translated, ALanguageChangeRetranslatesEveryLabelButKeepsTheirFonts) {
-    Load({{"Title", R"("_key": "gym_name")"}, {"Button", R"("_key": "Upgrade", "_format": "[{0}]")"}}, "de-DE");
+TEST_F(Translated, ALanguageChangeRetranslatesEveryLabelWithTheNewLanguagesFont) {
+    Load({{"Title", R"("_key": "gym_name")"},
+          {"Button", R"("_key": "Upgrade", "_format": "[{0}]")"},
+          {"Kept", R"("_key": "gym_name", "_changeFont": false)"},
+          {"Mesh", R"("_key": "gym_name", "_useTextMesh": true)", R"({"type": "TextMeshLabel", "font": "Designer"})"}},
+         "de-DE");
     EXPECT_EQ(Text("Title").text, "Fitnessraum");
     auto& localization = *LocalizationController::Instance;
-    localization.SetCurrentLanguage(LocalizationController::LocalLanguage::KO);
-    localization.OnLanguageChanged.Raise();
+    localization.ChangeLanguage(LocalizationController::LocalLanguage::KO);
     EXPECT_EQ(Text("Title").text, "헬스장");
     EXPECT_EQ(Text("Button").text, "[업그레이드]");
+    EXPECT_EQ(Text("Title").font, "NotoSansCJK-Regular.ttc#1");
+    EXPECT_EQ(Mesh("Mesh").font, "NotoSansCJK-Regular.ttc#1");
+    EXPECT_EQ(Text("Kept").text, "헬스장");
+    EXPECT_EQ(Text("Kept").font, "Designer.ttf");
+    // And back to a Latin face.
+    localization.ChangeLanguage(LocalizationController::LocalLanguage::FR);
+    EXPECT_EQ(Text("Title").text, "Salle de sport");
     EXPECT_EQ(Text("Title").font, "NotoSans-Regular.ttf");
+    EXPECT_EQ(Mesh("Mesh").font, "DejaVuSans.ttf");
+    EXPECT_EQ(Text("Title").lineSpacing, 1.2f);
 }
 
 TEST_F(Translated, ALabelOfTheWrongKindIsReportedAndAMissingKeyShowsItself) {

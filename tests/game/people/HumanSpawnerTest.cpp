@@ -69,7 +69,6 @@ protected:
     void RestartRun() {
         host->Quit();
         host.reset();
-        game::ResetStatics();
         MakeHost();
         Load(bought);
     }
@@ -96,7 +95,6 @@ TEST_F(Spawning, CandidatesComeUpToTheLimitOfTheBoughtRooms) {
     };
     for (const Case& c : cases) {
         MakeHost();
-        game::ResetStatics();
         Load(c.rooms);
         Seconds(0.7 * 12 + 3);  // time for more than twelve
         EXPECT_EQ(people->CountAllNewbies, c.limit) << "limit " << c.limit;
@@ -160,7 +158,6 @@ TEST_F(Spawning, SavingWritesTheMembersOfTheRegistryWhenTheCountIsZero) {
     };
     for (const Case& c : {Case{0, 2}, Case{5, 5}}) {
         MakeHost();
-        game::ResetStatics();
         Load({false});
         for (int i = 0; i < 2; ++i) people->AddNewbies(Object("Member")->AddComponent<Human>());
         spawner->CountHumanPassedCasting = c.count;

@@ -114,18 +114,17 @@ struct Destination {
 
 class People : public test::GameFixture {
 protected:
-    People() { game::WaitingLineRequests::Current = &line; }
+    People() { game::WaitingLineRequests::Current.Claim(&line, host->scene); }
 
     void Load(const SceneOptions& _o = {}) {
         LoadScene(Scene(_o));
-        game::WaitingLineRequests::Current = &line;
+        game::WaitingLineRequests::Current.Claim(&line, host->scene);
         person = host->scene.Find("Person")->GetComponent<Human>();
         bubble = host->scene.Find("Person/Bubble");
     }
     // A fresh host and scene, for tables of cases.
     void Reload(const SceneOptions& _o = {}, std::uint64_t _seed = 7) {
         MakeHost(_seed);
-        game::ResetStatics();
         line.guests.clear();
         Load(_o);
     }
@@ -406,7 +405,7 @@ TEST_F(People, TheWalkingFlagFollowsTheAgentAndTheAnimatorHearsItExceptInPlace) 
 
 TEST_F(People, WaitPointsComeFromTheRoomKindsListAndAnEmptyListLeavesThePersonStanding) {
     Load();
-    auto* locations = LocationController::Instance;
+    auto* locations = LocationController::Instance.get();
     ASSERT_NE(locations, nullptr);
     for (int kind = 0; kind <= 6; ++kind) {
         const auto point = locations->GetRandomWaitPointInRoom(static_cast<TypeRoom>(kind == 6 ? 42 : kind));

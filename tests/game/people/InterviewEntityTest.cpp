@@ -75,7 +75,7 @@ TEST_F(Interviews, AMemberIsPaidLikeAtAnyEquipmentAndLeftUninterviewed) {
     table->UseIt(member);
     member->SelectedEquipmentPlace = table;
 
-    auto* wallet = game::GameController::Instance;
+    auto* wallet = game::GameController::Instance.get();
     const double money = wallet->CurrentCountMoney, audience = wallet->CurrentCountAudience;
     Seconds(1.1);
     EXPECT_EQ(member->CurrentState, HumanMovementState::Casting);

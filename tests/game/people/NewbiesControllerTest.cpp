@@ -98,7 +98,6 @@ TEST_F(Profiles, OfSevenOnlyTheFirstFiveAreDrawnEachAboutAFifth) {
 TEST_F(Profiles, AShortTableDrawsAmongItsRowsAndPeopleShareTheRowObjects) {
     for (int rows : {1, 3}) {
         MakeHost();
-        game::ResetStatics();
         auto& profiles = Load(Numbered(rows));
         Frames(1);
         // Both people hold a row of the table itself; with one row, the very same one.
@@ -139,7 +138,6 @@ TEST_F(Profiles, AMissingOrBrokenTableLogsWhereAndThePeoplePlayOnWithoutProfiles
     };
     for (const Case& c : cases) {
         MakeHost();
-        game::ResetStatics();
         auto& profiles = Load(c.json);
         Seconds(1);
         const std::string what = c.json.value_or("(missing)");

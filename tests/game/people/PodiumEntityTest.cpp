@@ -83,7 +83,6 @@ class Podium : public test::GameFixture {
 protected:
     void Load(const Options& _o = {}) {
         MakeHost();
-        game::ResetStatics();
         schedule = Object("Schedule")->AddComponent<game::ScheduleDayController>();
         LoadScene(Scene(_o));
         podium = host->scene.Find("Casting/Podium")->GetComponent<PodiumEntity>();

@@ -83,7 +83,7 @@ TEST_F(Producers, AHearingRunsItsTimeFromTheFirstListenerAndPaysNothing) {
     ProducerOptions o;
     o.timer = "0";  // left at 0 by the designers, the hearing lasts 30 seconds
     Load(o);
-    auto* wallet = game::GameController::Instance;
+    auto* wallet = game::GameController::Instance.get();
     const double money = wallet->CurrentCountMoney, audience = wallet->CurrentCountAudience;
     for (int i = 0; i < 300; ++i) {
         Frames(1);
@@ -214,7 +214,6 @@ TEST_F(Producers, ABrokenListOfPlacesNamesTheEntryAndTheKey) {
                           Case{R"([{"Listener": "@Producer/SeatA"}])", R"(listener place 0, "Listener")"},
                           Case{R"([{"Position": "@Producer/Nowhere"}])", "names no object"}}) {
         MakeHost();
-        game::ResetStatics();
         try {
             ProducerOptions o;
             o.places = c.places;

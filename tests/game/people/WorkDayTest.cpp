@@ -52,7 +52,7 @@ TEST_F(WorkDay, TwoTestPeopleWalkRoundTheWallWorkTheirLevelsAndArePaid) {
     prefs.SetInt("CurrentLevel_11_treadmill", 3);
     LoadScene(kStudio);
     Seconds(0.2);
-    auto* wallet = game::GameController::Instance;
+    auto* wallet = game::GameController::Instance.get();
     const double money = wallet->CurrentCountMoney, audience = wallet->CurrentCountAudience;
     std::vector<Human*> people;
     for (const char* name : {"Ann", "Bob"}) {
@@ -133,7 +133,6 @@ TEST_F(WorkDay, AWorkerSentElsewhereFreesTheFirstEquipmentAndWorksAtTheSecond) {
     for (const bool whileWorking : {false, true}) {
         SCOPED_TRACE(whileWorking ? "sent while working" : "sent on the way");
         MakeHost();
-        game::ResetStatics();
         LoadScene(kStudio);
         Seconds(0.2);
         host->scene.Find("Ann")->SetActive(true);

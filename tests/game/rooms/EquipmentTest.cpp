@@ -170,7 +170,7 @@ TEST_F(WorkCycle, WorksForTheLevelsDurationAndPaysTheLevelsIncome) {
     Frames(1);
     e->CurrentLevel = 1;
     h->CurrentState = HumanMovementState::Loaf;
-    auto* wallet = game::GameController::Instance;
+    auto* wallet = game::GameController::Instance.get();
     const double money = wallet->CurrentCountMoney, audience = wallet->CurrentCountAudience;
     e->UseIt(h);
     h->SelectedEquipmentPlace = e;
@@ -201,7 +201,6 @@ TEST_F(WorkCycle, WorkStartsOnlyInsideTheArrivalRadius) {
     for (const Case& c : {Case{false, 0.34f, true}, Case{false, 0.36f, false}, Case{true, 0.19f, true},
                           Case{true, 0.21f, false}}) {
         MakeHost();
-        game::ResetStatics();
         LoadScene(Studio(Piece(10, "Treadmill", "treadmill", std::string(R"(, "Purchased": true)") +
                                                                  (c.pivot ? R"(, "PivotEnter": "@Studio/Gym/Treadmill/Pivot")" : ""),
                                R"({"id": 30, "name": "Pivot", "position": [2, 0, 0]})")));

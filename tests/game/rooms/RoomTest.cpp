@@ -74,11 +74,11 @@ TEST_F(Rooms, BuyingHidesTheCoverAndAsksForAnInterstitial) {
         int asked = 0;
         void ShowInterstitial() override { ++asked; }
     } ads;
-    game::InterstitialRequests::Current = &ads;
+    game::InterstitialRequests::Current.Claim(&ads, host->scene);
     LoadScene(StudioScene());
     Frames(1);
     Gym()->BuyMe();
-    game::InterstitialRequests::Current = nullptr;
+    game::InterstitialRequests::Current.Release(&ads);
     EXPECT_TRUE(Gym()->Purchased);
     EXPECT_FALSE(Cover()->ActiveSelf());
     EXPECT_EQ(ads.asked, 1);

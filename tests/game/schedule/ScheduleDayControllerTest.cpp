@@ -183,7 +183,6 @@ TEST_F(Schedule, TheTaskLabelShowsTheNameInThePlayersLanguage) {
         if (day) {  // a new run for every language
             host->Quit();
             host.reset();
-            game::ResetStatics();
             MakeHost();
         }
         prefs.SetInt("CurrentLanguage", static_cast<int>(c.language));
@@ -330,7 +329,7 @@ TEST_F(Schedule, TheEndOfATaskPaysEachGroupItsRoomsRevenueWhenTheFirstGroupLists
     Load({.schedule = Plan("AllDayTaskForGym", tasks),
           .pieces = {{"Gym", "A", false}, {"Gym", "B", false}, {"DanceRoom", "D", false}}});
     CountingSounds sounds;
-    game::SoundRequests::Current = &sounds;
+    game::SoundRequests::Current.Claim(&sounds, host->scene);
     Frames(1);  // the rooms have loaded their saved revenue
     auto* gym = RoomAt("Gym");
     gym->CurrentMoney = 100;
@@ -342,7 +341,7 @@ TEST_F(Schedule, TheEndOfATaskPaysEachGroupItsRoomsRevenueWhenTheFirstGroupLists
     auto* dance = RoomAt("DanceRoom");
     dance->CurrentMoney = 1000;
     dance->CurrenAudience = 50;
-    auto* wallet = game::GameController::Instance;
+    auto* wallet = game::GameController::Instance.get();
 
     ASSERT_TRUE(UntilTaskChange(23));
     ASSERT_EQ(day->CurrentIdDayTask, 2);
@@ -400,7 +399,6 @@ TEST_F(Schedule, ABrokenPlanIsAnErrorNamingTheTaskAndGroup) {
                "task 1, group 2 AllAvailableEquipments entry 1: object \"Studio/Gym\" has no component"},
           Case{R"("AllDayTask": [{"AllGroupHuman": [{"AllHuman": ["@Nobody"]}]}])", "names no object"}}) {
         MakeHost();
-        game::ResetStatics();
         try {
             LoadScene(Studio({.schedule = c.plan}));
             ADD_FAILURE() << "loaded: " << c.plan;

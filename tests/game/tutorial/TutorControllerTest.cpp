@@ -151,12 +151,12 @@ class Tutorial : public test::GameFixture {
 protected:
     void Start() {
         LoadScene(Studio());
-        game::AppEventRequests::Current = &heard;
+        game::AppEventRequests::Current.Claim(&heard, host->scene);
         Frames(1);
     }
     void Restart() {
         Restart(Studio());
-        game::AppEventRequests::Current = &heard;
+        game::AppEventRequests::Current.Claim(&heard, host->scene);
         Frames(1);
     }
     using GameFixture::Restart;

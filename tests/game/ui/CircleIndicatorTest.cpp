@@ -81,9 +81,8 @@ TEST_F(Indicators, ANewCircleHangsUnderTheContainerHiddenAndFollowsItsTarget) {
 TEST_F(Indicators, ATemplateThatGivesNoCircleIsReportedOnceAndGivesNone) {
     for (const char* name : {"Nope", "Bare"}) {
         MakeHost();
-        game::ResetStatics();
         LoadScene(Scene(name));
-        auto* indicators = IndicatorsController::Instance;
+        auto* indicators = IndicatorsController::Instance.get();
         EXPECT_EQ(indicators->CreateCircleIndicator(Find("Target")), nullptr) << name;
         EXPECT_EQ(indicators->CreateCircleIndicator(Find("Target")), nullptr) << name;
         int lines = 0;

@@ -147,8 +147,8 @@ protected:
     void Start(bool gymBought) {
         prefs.SetInt("CurrentLanguage", static_cast<int>(game::LocalizationController::LocalLanguage::RU));
         LoadScene(Studio(gymBought));
-        game::AppEventRequests::Current = &heard;
-        game::SoundRequests::Current = &heard;
+        game::AppEventRequests::Current.Claim(&heard, host->scene);
+        game::SoundRequests::Current.Claim(&heard, host->scene);
         Frames(1);
     }
 
@@ -339,7 +339,7 @@ TEST_F(RoomWindows, ThePanelButtonBuysThenUpgradesAtThePriceOfTheLevel) {
 TEST_F(RoomWindows, TheRoomUpgradeAndTheCloseWaitForTheTutorial) {
     Tutor tutor;
     Start(true);
-    game::TutorRequests::Current = &tutor;
+    game::TutorRequests::Current.Claim(&tutor, host->scene);
     OpenGymAfterSort();
     const double cost = (*Gym().SelfConfig)[0]->Price;
     Money() = cost;

@@ -41,7 +41,6 @@ TEST_F(Pulse, GrowsBySizeAndBackOnAnEaseInSineForEver) {
     };
     for (const Case& c : {Case{1.f, "", 0.3f}, Case{2.f, R"(, "size": 0.5)", 0.5f}}) {
         MakeHost();
-        game::ResetStatics();
         LoadScene(Scene(c.scale, c.size));
         // A quarter of the way up in time is far less than a quarter up in scale: the curve starts slowly.
         Seconds(0.2);

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Sounds, EachKindPlaysItsOwnClipOnTheControllersSource) {
     LoadScene(Scene());
-    auto* sounds = SoundController::Instance;
+    auto* sounds = SoundController::Instance.get();
     ASSERT_NE(sounds, nullptr);
     EXPECT_EQ(game::SoundRequests::Current, sounds);
     ASSERT_NE(sounds->_soundsPoint, nullptr);
