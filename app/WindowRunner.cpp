@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <SDL.h>
@@ -165,6 +166,8 @@ public:
             if (frameMs.size() > 10)
                 std::printf("processor time per frame, all threads: %.2f ms\n",
                             (ProcessCpuMs() - cpuAtTenth) / static_cast<double>(frameMs.size() - 10));
+            const struct mallinfo2 heap = mallinfo2();
+            std::printf("heap in use: %.1f MB\n", static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0));
         }
         if (!captureError_.empty()) {
             std::fprintf(stderr, "talent-studio: %s\n", captureError_.c_str());

@@ -18,9 +18,7 @@
 #include "render/scene/FrameBatch.h"
 #include "render/scene/SceneCollector.h"
 #include "render/scene/Shaders.h"
-#ifdef TS_HAVE_UI_RENDERER
 #include "render/ui/UiRenderer.h"
-#endif
 
 namespace render {
 
@@ -76,10 +74,8 @@ struct Renderer::Impl {
     FrameStats stats;
     bool measuring = false;
     std::map<std::string, GLuint, std::less<>> textures;  // 0: the picture could not be read
-#ifdef TS_HAVE_UI_RENDERER
     UiRenderer ui;
     bool uiReady = false;
-#endif
 
     ~Impl() {
         for (auto& m : meshes) {
@@ -184,14 +180,12 @@ bool Renderer::Init(const std::string& dataDir, std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.ebo);
     glBindVertexArray(0);
-#ifdef TS_HAVE_UI_RENDERER
     std::string uiError;
     r.uiReady = r.ui.Init(dataDir, uiError);
     if (!r.uiReady) {
         error = "the interface cannot be drawn: " + uiError;
         return false;
     }
-#endif
     return true;
 }
 
@@ -347,11 +341,7 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
         uiBegin = Clock::now();
         r.stats.sceneMs = std::chrono::duration<double, std::milli>(uiBegin - begin).count();
     }
-#ifdef TS_HAVE_UI_RENDERER
     if (r.uiReady) r.ui.Draw(scene, picture.x, picture.y, picture.width, picture.height, language);
-#else
-    (void)language;  // UiRenderer::Draw(scene, picture..., language) goes here once the interface is drawn
-#endif
     if (r.measuring) {
         glFinish();
         r.stats.interfaceMs = std::chrono::duration<double, std::milli>(Clock::now() - uiBegin).count();

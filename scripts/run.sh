@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and starts the game. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh --preset release
-game=build/release/app/talent-studio
+bash scripts/setup.sh --preset game
+game=build/game/app/talent-studio
 if [ $# -gt 0 ]; then
   exec "$game" "$@"
 fi

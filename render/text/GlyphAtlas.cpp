@@ -52,6 +52,7 @@ std::optional<AtlasGlyph> GlyphAtlas::Get(const FontFace& face, char32_t codepoi
         g.h = h;
         stbtt_MakeGlyphBitmap(&face.info, pixels_.data() + static_cast<std::size_t>(g.y) * size_ + g.x, w, h, size_,
                               scale, scale, glyph);
+        Touch(g.y, g.y + h);
         ++revision_;
     }
     glyphs_.emplace(key, g);
@@ -64,6 +65,31 @@ void GlyphAtlas::Clear() {
     shelves_.clear();
     nextShelfY_ = 0;
     ++revision_;
+    Touch(0, size_);
+}
+
+bool GlyphAtlas::Grow(int largest) {
+    if (size_ * 2 > largest) return false;
+    const int size = size_ * 2;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size, 0);
+    for (int y = 0; y < size_; ++y)
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size_, size_,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(y) * size);
+    pixels_ = std::move(pixels);
+    size_ = size;
+    ++revision_;
+    Touch(0, size_);
+    return true;
+}
+
+void GlyphAtlas::Touch(int first, int end) {
+    if (dirtyFirst_ == dirtyEnd_) {
+        dirtyFirst_ = first;
+        dirtyEnd_ = end;
+    } else {
+        dirtyFirst_ = std::min(dirtyFirst_, first);
+        dirtyEnd_ = std::max(dirtyEnd_, end);
+    }
 }
 
 } // namespace render

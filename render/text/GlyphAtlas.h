@@ -1,11 +1,12 @@
 #pragma once
 // Rasterised glyphs packed into one coverage picture (one byte a pixel), in rows of equal height.
-// The renderer uploads the picture when it changed; when it is full it starts over empty and the
-// labels of that frame are laid out again.
+// The renderer uploads the rows that changed; when it is full it grows (its glyphs keep their places)
+// or, at its largest, starts over empty, and the labels of that frame are laid out again.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -30,6 +31,12 @@ public:
     // The glyph of a character at a size in whole pixels; nothing when the atlas is full.
     std::optional<AtlasGlyph> Get(const FontFace& face, char32_t codepoint, int pixelSize);
     void Clear();
+    // Twice the size, the glyphs where they were; false at `largest`.
+    bool Grow(int largest);
+
+    // The rows written since the last call to `Uploaded` (first, one past the last); empty when none.
+    std::pair<int, int> DirtyRows() const { return {dirtyFirst_, dirtyEnd_}; }
+    void Uploaded() { dirtyFirst_ = dirtyEnd_ = 0; }
 
 private:
     using Key = std::tuple<const FontFace*, char32_t, int>;
@@ -44,6 +51,8 @@ private:
     std::vector<Shelf> shelves_;
     int nextShelfY_ = 0;
     std::uint64_t revision_ = 0;
+    int dirtyFirst_ = 0, dirtyEnd_ = 0;
+    void Touch(int first, int end);
 };
 
 } // namespace render

@@ -40,7 +40,9 @@ constexpr float kPressedScale = 0.95f;
 constexpr float kPressedShade = 0.82f;
 constexpr float kDisabledShade = 0.7f;
 constexpr float kLipShade = 0.62f;
-constexpr int kAtlasSize = 2048;
+// The glyphs of a language's labels fit the first size; more (CJK) grow it.
+constexpr int kAtlasSize = 1024;
+constexpr int kLargestAtlas = 4096;
 // Light text gets a soft drop shadow, so it reads on coloured buttons and over the studio.
 constexpr float kShadowOffset = 2.5f;  // canvas units, down
 constexpr float kShadowAlpha = 0.28f;
@@ -108,6 +110,7 @@ struct UiRenderer::Impl {
     FontLibrary fonts;
     GlyphAtlas atlas{kAtlasSize};
     unsigned atlasTexture = 0;
+    int atlasTextureSize = 0;  // what the texture holds; 0: nothing yet
     std::uint64_t uploadedRevision = ~0ull;
     std::map<std::string, std::optional<SpriteTexture>, std::less<>> sprites;
     bool atlasFull = false;
@@ -184,7 +187,15 @@ void UiRenderer::Impl::UploadAtlas() {
     if (uploadedRevision == atlas.Revision()) return;
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.Size(), atlas.Size(), GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    if (atlas.Size() != atlasTextureSize) {
+        atlasTextureSize = atlas.Size();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasTextureSize, atlasTextureSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().data());
+    } else if (const auto [first, end] = atlas.DirtyRows(); end > first) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.Size(), end - first, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.Pixels().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(atlas.Size()));
+    }
+    atlas.Uploaded();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
     uploadedRevision = atlas.Revision();
@@ -418,7 +429,6 @@ bool UiRenderer::Init(const std::string& dataDir, std::string& error) {
     }
     glGenTextures(1, &impl_->atlasTexture);
     glBindTexture(GL_TEXTURE_2D, impl_->atlasTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -436,13 +446,13 @@ void UiRenderer::Draw(const engine::Scene& scene, int viewportX, int viewportY, 
     m.FindPressed(scene);
 
     const auto order = engine::InterfaceDrawOrder(scene);
-    // A full atlas starts over once; what still does not fit is left out of this frame.
+    // A full atlas grows, or at its largest starts over, once; what still does not fit is left out of this frame.
     for (int pass = 0; pass < 2; ++pass) {
         m.atlasFull = false;
         for (const engine::GameObject* o : order) m.DrawObject(scene, *o);
         if (!m.atlasFull || pass == 1) break;
         m.batch.Clear();  // the atlas those quads point into is about to change
-        m.atlas.Clear();
+        if (!m.atlas.Grow(kLargestAtlas)) m.atlas.Clear();
     }
     m.UploadAtlas();
 

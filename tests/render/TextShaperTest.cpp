@@ -181,4 +181,37 @@ TEST_F(TextShaperTest, AFullAtlasIsReportedNotOverdrawn) {
     EXPECT_FALSE(LayOutText("AB", chain, style, {0.f, 0.f}, {1000.f, 100.f}, tiny).atlasFull);
 }
 
+TEST_F(TextShaperTest, AGrownAtlasKeepsItsGlyphsWhereTheyWereAndHoldsWhatDidNotFit) {
+    GlyphAtlas small(64);
+    TextStyle style;
+    style.pixelSize = 20.f;
+    const auto first = LayOutText("AB", chain, style, {0.f, 0.f}, {1000.f, 100.f}, small);
+    ASSERT_FALSE(first.atlasFull);
+    std::vector<std::uint8_t> before;
+    for (const auto& g : first.glyphs)
+        for (int y = 0; y < g.atlasH; ++y)
+            for (int x = 0; x < g.atlasW; ++x) before.push_back(small.Pixels()[(g.atlasY + y) * 64 + g.atlasX + x]);
+
+    style.pixelSize = 40.f;
+    ASSERT_TRUE(LayOutText("ABCDEFGHIJ", chain, style, {0.f, 0.f}, {1000.f, 100.f}, small).atlasFull);
+    ASSERT_TRUE(small.Grow(128));
+    EXPECT_FALSE(small.Grow(128));
+    EXPECT_EQ(small.Size(), 128);
+    EXPECT_EQ(small.DirtyRows(), std::make_pair(0, 128));  // all of it goes up again
+    style.pixelSize = 20.f;
+    const auto again = LayOutText("AB", chain, style, {0.f, 0.f}, {1000.f, 100.f}, small);
+    std::vector<std::uint8_t> after;
+    for (const auto& g : again.glyphs)
+        for (int y = 0; y < g.atlasH; ++y)
+            for (int x = 0; x < g.atlasW; ++x) after.push_back(small.Pixels()[(g.atlasY + y) * 128 + g.atlasX + x]);
+    EXPECT_EQ(after, before);
+    EXPECT_NE(std::count(after.begin(), after.end(), 0), static_cast<std::ptrdiff_t>(after.size()));
+    style.pixelSize = 40.f;
+    small.Uploaded();
+    EXPECT_FALSE(LayOutText("ABCDEF", chain, style, {0.f, 0.f}, {1000.f, 100.f}, small).atlasFull);
+    const auto [firstRow, endRow] = small.DirtyRows();
+    EXPECT_LT(firstRow, endRow);  // only the new glyphs' rows
+    EXPECT_LT(endRow - firstRow, 128);
+}
+
 } // namespace
