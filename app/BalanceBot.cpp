@@ -17,6 +17,7 @@
 #include "game/economy/GameController.h"
 #include "game/rooms/Equipment.h"
 #include "game/rooms/Room.h"
+#include "game/schedule/ConcertController.h"
 #include "game/tutorial/TutorController.h"
 #include "game/ui/EquipmentContainerUI.h"
 #include "game/ui/RoomTriger.h"
@@ -118,6 +119,12 @@ void BalanceBot::AfterFrame() {
         else if (a.purchased && b.purchased && b.level > a.level) Write(KindName(false, true), equipment_[i]->Id, a.price);
     }
     equipmentHoldings_ = equipmentNow;
+    if (const game::ConcertController* concert = game::ConcertController::Instance) {
+        if (concertsHeld_ >= 0 && concert->ConcertsHeld > concertsHeld_)
+            Write("concert", std::to_string(concert->Fame), concertTarget_);
+        concertsHeld_ = concert->ConcertsHeld;
+        concertTarget_ = concert->AudienceTarget();
+    }
 
     const game::TutorController* tutor = game::TutorController::Instance;
     const bool handedOver = !tutor || (tutor->TutorComplete && (tutor->CurTutorStep == 0 || tutor->CurTutorStep >= kLastTutorStep));
@@ -163,7 +170,31 @@ void BalanceBot::Decide() {
         waitFrames_ = kIdleFrames;  // the hand-over is still under way
         return;
     }
+    if (PlayConcert()) return;
     PlayGreedy();
+}
+
+bool BalanceBot::PlayConcert() {
+    const game::ConcertController* concert = game::ConcertController::Instance;
+    if (!concert) return false;
+    // The show covers the studio: a player who has seen it skips it.
+    if (concert->Showing) {
+        if (!concert->ShowPanel || !TapElement(concert->ShowPanel->FindChild(kCloseChild))) waitFrames_ = kIdleFrames;
+        return true;
+    }
+    if (!concert->HoldButton || !concert->HoldButton->ActiveInHierarchy()) return false;
+    // The room windows lie over the control: closed first, as a player would.
+    auto* windows = game::WindowsController::Instance.get();
+    if (windows && windows->RoomWindow && windows->RoomWindow->IsShown()) {
+        if (!TapElement(windows->RoomWindow->CloseZone)) waitFrames_ = kIdleFrames;
+        return true;
+    }
+    if (windows && windows->BuyRoomWindow && windows->BuyRoomWindow->IsShown()) {
+        if (!TapElement(windows->BuyRoomWindow->gameObject()->FindChild(kCloseChild))) waitFrames_ = kIdleFrames;
+        return true;
+    }
+    if (!TapElement(concert->HoldButton)) waitFrames_ = kIdleFrames;
+    return true;
 }
 
 void BalanceBot::PlayTutorial() {
@@ -212,12 +243,13 @@ std::vector<BalanceBot::Offer> BalanceBot::Offers() const {
         const game::RoomConfig* row = room->LevelRow();
         if (!row || !TrigerOf(host_.scene, *room)) continue;
         if (!room->Purchased) offers.push_back({Offer::Kind::Room, room, nullptr, row->Price});
-        else if (tutorDone) offers.push_back({Offer::Kind::RoomUpgrade, room, nullptr, row->Price});
+        // A room or a piece at its best shows "Max" and no price: nothing to buy there.
+        else if (tutorDone && !room->AtMax()) offers.push_back({Offer::Kind::RoomUpgrade, room, nullptr, row->Price});
     }
     for (game::Equipment* e : equipment_) {
         // Only what the room windows list; a free piece would be bought over and over.
         const auto* row = e->SelfRoomEquipmentConfig;
-        if (!row || !e->SelfEquipmentContainerUI || !(e->Price() > 0)) continue;
+        if (!row || !e->SelfEquipmentContainerUI || !(e->Price() > 0) || e->AtMax()) continue;
         const auto room = std::find_if(rooms.begin(), rooms.end(),
                                        [&](const game::Room* r) { return r->TypeThisRoom == row->CurrentTypeRoom; });
         if (room == rooms.end() || !(*room)->Purchased) continue;

@@ -56,6 +56,8 @@ private:
     void Decide();
     void PlayTutorial();
     void PlayGreedy();
+    // The concert when it can be held, and its show skipped; false when there is nothing of it to do.
+    bool PlayConcert();
     std::vector<Offer> Offers() const;
     void Pursue(const Offer& offer);
     static std::string OfferKey(const Offer& offer);
@@ -90,6 +92,8 @@ private:
     std::vector<game::Equipment*> equipment_;
     std::vector<Holding> roomHoldings_, equipmentHoldings_;  // as they stood after the last frame
     bool tutorialWritten_ = false;
+    int concertsHeld_ = -1;  // as it stood after the last frame; -1 before the first
+    double concertTarget_ = 0;
     std::string pursued_;  // the offer of the last decision, and how many decisions in a row went to it
     int attempts_ = 0;
     std::map<std::string, double> shunned_;  // offers set aside, until that game time

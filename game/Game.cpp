@@ -132,7 +132,7 @@ constexpr engine::StateDumpPart kDumpParts[] = {
     &HumanController::DumpState,         // "candidates"
     &WaitingLine::DumpState,             // "waiting_line"
     &ScheduleDayController::DumpState,   // "day"
-    &ConcertController::DumpState,       // "day"/"concert"
+    &ConcertController::DumpState,       // "day"/"concert", "concert"
     &Producer::DumpState,                // "producer"
     &engine::Camera::DumpState,          // "camera"
     &Booster::DumpState,                 // "boosters"

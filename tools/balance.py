@@ -19,12 +19,22 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ROOMS = ROOT / "data" / "Resources" / "Rooms"
 
-EQUIPMENT_LEVELS = 40
-ROOM_LEVELS = 30
+EQUIPMENT_LEVELS = 130
+ROOM_LEVELS = 120
 PRICE_GROWTH = 1.15
 INCOME_GROWTH = 1.12
+# From LATE_LEVEL on prices grow faster than incomes by more: the later levels take longer to earn, so a
+# greedy player still finds upgrades after a day, each a little further off than the one before.
+LATE_LEVEL = 30
+LATE_PRICE_GROWTH = 1.2
 WORK_SPEEDUP = 0.985
 WORK_FLOOR = 0.6
+# The concert: the audience it asks for grows by CONCERT_TARGET_GROWTH a concert, and each concert held
+# raises the studio's fame, which adds FAME_BONUS to every income.
+CONCERT_FIRST_TARGET = 150000
+CONCERT_TARGET_GROWTH = 3.0
+FAME_BONUS = 0.25
+CONCERT_SHOW_SECONDS = 20
 
 # id, table room text, prefab, sort key, first price, money and audience per piece of work, seconds of work.
 # The podium's price is its upgrade (it comes with the casting room); its income counts in the room's revenue,
@@ -61,6 +71,23 @@ ROOM_TABLES = [
 CASTING_FIRST = (8.0, 40, 25)
 
 
+def fame_multiplier(fame):
+    return 1.0 + FAME_BONUS * fame
+
+
+def concert_target(fame):
+    return CONCERT_FIRST_TARGET * CONCERT_TARGET_GROWTH ** fame
+
+
+def room_top(room, table):
+    return len(table) - 1
+
+
+def price(first, level):
+    value = first * PRICE_GROWTH ** min(level, LATE_LEVEL) * LATE_PRICE_GROWTH ** max(0, level - LATE_LEVEL)
+    return int(round(value))
+
+
 def grown(first, growth, level, digits=0):
     value = first * growth ** level
     return round(value, digits) if digits else int(round(value))
@@ -68,7 +95,7 @@ def grown(first, growth, level, digits=0):
 
 def equipment_table():
     rows = []
-    for eid, room, prefab, sort, price, money, audience, seconds, talent in EQUIPMENT:
+    for eid, room, prefab, sort, first_price, money, audience, seconds, talent in EQUIPMENT:
         levels = range(EQUIPMENT_LEVELS)
         rows.append({
             "id": eid,
@@ -78,7 +105,7 @@ def equipment_table():
             "count": 1,
             "room_level_lock": 0,
             "is_off": False,
-            "price": [grown(price, PRICE_GROWTH, n) for n in levels],
+            "price": [price(first_price, n) for n in levels],
             "income_money": [grown(money, INCOME_GROWTH, n) for n in levels],
             "income_audience": [grown(audience, INCOME_GROWTH, n) for n in levels],
             "room_speed_upd": [1.0 for _ in levels],
@@ -88,7 +115,7 @@ def equipment_table():
     return rows
 
 
-def room_table(name, price, money, audience):
+def room_table(name, first_price, money, audience):
     rows = []
     # The casting table gives the podium's time and pay, level by level: one row for each podium level.
     for n in range(EQUIPMENT_LEVELS if name == "Casting" else ROOM_LEVELS):
@@ -101,7 +128,7 @@ def room_table(name, price, money, audience):
         else:
             row["IncomeMoney"] = grown(money, INCOME_GROWTH, n)
             row["IncomeAudience"] = grown(audience, INCOME_GROWTH, n)
-        row["cost"] = grown(price, PRICE_GROWTH, n)
+        row["cost"] = price(first_price, n)
         rows.append(row)
     return rows
 
@@ -143,26 +170,44 @@ class Studio:
         self.pieces = {k: 0 for k in PRESET}
         self.pieces[("Casting", 1)] = 0
         self.room_extra = {r: 0.0 for r in PIECES}   # income added by purchases and upgrades in this run
+        self.room_extra_audience = {r: 0.0 for r in PIECES}
         self.members, self.purchases = 3, []
+        self.audience, self.fame = 0.0, 0
 
     def limit(self):
         return 4 + 4 * ("DanceRoom" in self.bought) + 4 * ("Interview" in self.bought)
 
     def income(self, key):
+        """Money, audience and seconds of one piece of work of a bought piece."""
         room, i = key
         row = self.rows[PIECES[room][i]]
         level = self.pieces[key]
-        money = row["income_money"]
-        return money[min(level, len(money) - 1)], row["speed_upd"][min(level, len(money) - 1)]
+        return row["income_money"][level], row["income_audience"][level], row["speed_upd"][level]
 
     def room_revenue(self, room):
-        own = 0.0
+        own, own_audience = 0.0, 0.0
         if room in self.window_seen:
-            table = self.rooms[room]
-            r = table[min(self.room_level[room], len(table) - 1)]
+            r = self.rooms[room][self.room_level[room]]
             own = r.get("IncomeMoney", r.get("Casting_income_money", 0))
-        start = sum(self.income(k)[0] for k in PRESET if k[0] == room and k in self.pieces)
-        return own + start + self.room_extra[room]
+            own_audience = r.get("IncomeAudience", r.get("casting_income_audience", 0))
+        start = [self.income(k) for k in PRESET if k[0] == room and k in self.pieces]
+        return (own + sum(m for m, _, _ in start) + self.room_extra[room],
+                own_audience + sum(a for _, a, _ in start) + self.room_extra_audience[room])
+
+    def earn(self, money, audience):
+        bonus = fame_multiplier(self.fame)
+        self.money += money * bonus
+        self.audience += audience * bonus
+
+    def readiness(self):
+        pieces = sum(1 for room in PIECES for eid in PIECES[room] if eid != "producer") + 1
+        return 50.0 * len(self.pieces) / pieces + 50.0 * self.audience / concert_target(self.fame)
+
+    def hold_concert(self):
+        target = concert_target(self.fame)
+        self.audience -= target
+        self.fame += 1
+        self.purchases.append((self.t, "concert", self.fame, target))
 
     def offers(self):
         """What the player can buy now, with its price."""
@@ -172,14 +217,17 @@ class Studio:
                 out.append((self.rooms[room][0]["cost"], "room", room))
                 continue
             table = self.rooms[room]
-            out.append((table[min(self.room_level[room], len(table) - 1)]["cost"], "upgrade", room))
+            # At the last row a room or a piece is at its best: "Max", nothing more to buy.
+            if self.room_level[room] < room_top(room, table):
+                out.append((table[self.room_level[room]]["cost"], "upgrade", room))
             for i, eid in enumerate(PIECES[room]):
                 if eid == "producer":
                     continue
                 prices = self.rows[eid]["price"]
                 level = self.pieces.get((room, i))
-                price = prices[0] if level is None else prices[min(level, len(prices) - 1)]
-                out.append((price, "buy" if level is None else "level", (room, i)))
+                if level is None or level < len(prices) - 1:
+                    price = prices[0] if level is None else prices[level]
+                    out.append((price, "buy" if level is None else "level", (room, i)))
         return out
 
     def take(self, offer):
@@ -198,8 +246,9 @@ class Studio:
             else:
                 self.pieces[what] += 1
             level = self.pieces[what]
-            money = self.rows[PIECES[room][what[1]]]["income_money"]
-            self.room_extra[room] += money[min(level, len(money) - 1)]
+            row = self.rows[PIECES[room][what[1]]]
+            self.room_extra[room] += row["income_money"][level]
+            self.room_extra_audience[room] += row["income_audience"][level]
         self.purchases.append((self.t, kind, what, price))
 
 
@@ -211,12 +260,12 @@ def play(strategy, minutes=60, plans=None):
     plan_of = lambda: (world.PLAN_ALL if "Interview" in s.bought and "DanceRoom" in s.bought else  # noqa: E731
                        world.PLAN_GYM_DANCE if "DanceRoom" in s.bought else world.PLAN_GYM)
     task, next_cast, next_change, dt = 1, 0.0, DAY_SECONDS / 10 / 2, 1.0
-    pending = []   # (time, money) of pieces of work under way
+    pending = []   # (time, money, audience) of pieces of work under way
     while s.t < minutes * 60:
         s.t += dt
         if s.members < s.limit() and s.t >= next_cast:
             cast = rooms["Casting"][min(s.pieces[("Casting", 0)], len(rooms["Casting"]) - 1)]
-            s.money += cast["Casting_income_money"]
+            s.earn(cast["Casting_income_money"], cast["casting_income_audience"])
             s.members += 1
             next_cast = s.t + CAST_SECONDS
         if s.t >= next_change:
@@ -224,7 +273,7 @@ def play(strategy, minutes=60, plans=None):
             ended = plan[(task - 1) % len(plan)]
             for g in ended["AllGroupHuman"]:
                 first = g["AllAvailableEquipments"][0].split("/")[2]
-                s.money += s.room_revenue(SCENE_ROOM[first])
+                s.earn(*s.room_revenue(SCENE_ROOM[first]))
             task = task % len(plan) + 1
             handed = plan[(task - 1) % len(plan)]["AllGroupHuman"]
             share = s.members // len(handed)
@@ -239,13 +288,16 @@ def play(strategy, minutes=60, plans=None):
                     key = (room, piece_index(world, parts[2], name))
                     if key in s.pieces and key not in busy and PIECES[room][key[1]] != "producer":
                         busy.add(key)
-                        money, seconds = s.income(key)
-                        pending.append((s.t + seconds + 3, money))
+                        money, audience, seconds = s.income(key)
+                        pending.append((s.t + seconds + 3, money, audience))
                         count -= 1
             next_change = s.t + DAY_SECONDS / len(plan)
-        for due, money in [p for p in pending if p[0] <= s.t]:
-            s.money += money
+        for due, money, audience in [p for p in pending if p[0] <= s.t]:
+            s.earn(money, audience)
         pending = [p for p in pending if p[0] > s.t]
+        # The concert is held as soon as the studio is ready for it, before anything is bought.
+        if s.readiness() >= 100.0:
+            s.hold_concert()
         while True:
             choice = strategy(s, [o for o in s.offers() if o[0] <= s.money])
             if not choice:
@@ -282,24 +334,79 @@ def rooms_first(s, affordable):
     return cheapest(s, affordable)
 
 
-def report():
+HOUR = 3600.0
+DAY_HOURS = 24
+BLOCK_HOURS = 4
+
+
+def first_hour_faults(s):
+    """The first hour's pace: a first purchase within 2 minutes, every room, no gap over 5 minutes."""
+    hour = [p for p in s.purchases if p[0] <= HOUR]
+    times = [0.0] + [p[0] for p in hour]
+    gap = max(b - a for a, b in zip(times, times[1:] + [HOUR]))
+    rooms = [p for p in hour if p[1] == "room"]
+    faults = []
+    if not hour or hour[0][0] > 120:
+        faults.append("no purchase within 2 minutes")
+    if len(rooms) != 4:
+        faults.append(f"{len(rooms)} of 4 locked rooms bought in the hour")
+    if gap > 300:
+        faults.append(f"a gap of {gap / 60:.1f} min in the first hour")
+    return faults
+
+
+def day_faults(s, hours=DAY_HOURS):
+    """The day's pace: something with effect every 5 minutes, more spent each 4 hours, the first concert
+    between 1 and 3 hours, nothing bought past a table's end."""
+    faults = []
+    times = [p[0] for p in s.purchases]
+    for a, b in zip(times, times[1:] + [hours * HOUR]):
+        if b - a > 300:
+            faults.append(f"nothing bought or held from {a / 60:.1f} to {b / 60:.1f} min")
+            break
+    blocks = spent_by(s, BLOCK_HOURS, hours)
+    for n in range(1, len(blocks)):
+        if blocks[n] <= blocks[n - 1]:
+            faults.append(f"hours {n * BLOCK_HOURS}-{(n + 1) * BLOCK_HOURS} spent {blocks[n]:.4g}, "
+                          f"not more than the {blocks[n - 1]:.4g} before")
+    concerts = [p[0] for p in s.purchases if p[1] == "concert"]
+    if not concerts or not HOUR <= concerts[0] <= 3 * HOUR:
+        faults.append(f"the first concert at {concerts[0] / HOUR:.2f} h" if concerts else "no concert")
+    tops = [lv for (r, i), lv in s.pieces.items() if lv >= len(s.rows[PIECES[r][i]]["price"])]
+    tops += [r for r, lv in s.room_level.items() if lv > room_top(r, s.rooms[r])]
+    if tops:
+        faults.append(f"bought past a table's end: {tops}")
+    return faults
+
+
+def spent_by(s, hours_each, hours):
+    spent = [0.0] * (hours // hours_each)
+    for t, kind, _, price in s.purchases:
+        if kind != "concert" and t < hours * HOUR:
+            spent[int(t // (hours_each * HOUR))] += price
+    return spent
+
+
+def report(hours=DAY_HOURS):
     worst = 0
     for name, strategy in (("cheapest first", cheapest), ("a room when affordable, else the cheapest",
                                                           room_when_affordable), ("rooms first", rooms_first)):
-        s = play(strategy)
-        times = [0.0] + [p[0] for p in s.purchases]
-        gaps = max(b - a for a, b in zip(times, times[1:] + [3600.0]))
-        rooms = [(round(p[0] / 60, 1), p[2]) for p in s.purchases if p[1] == "room"]
-        first = s.purchases[0][0] if s.purchases else None
-        print(f"{name}: first purchase at {first} s, {len(s.purchases)} purchases in the hour, "
-              f"longest gap {gaps / 60:.1f} min, money left {s.money:.0f}")
+        s = play(strategy, minutes=hours * 60)
+        hour = [p for p in s.purchases if p[0] <= HOUR and p[1] != "concert"]
+        rooms = [(round(p[0] / 60, 1), p[2]) for p in hour if p[1] == "room"]
+        concerts = [(round(p[0] / HOUR, 2), p[2]) for p in s.purchases if p[1] == "concert"]
+        print(f"{name}: first purchase at {hour[0][0] if hour else None} s, {len(hour)} purchases in the first hour, "
+              f"{len(s.purchases)} in {hours} h, fame {s.fame}")
         print(f"  rooms bought (minute, room): {rooms}")
-        print(f"  spent {sum(p[3] for p in s.purchases):.0f}; levels " +
-              ", ".join(f"{PIECES[r][i]}@{r}:{lv}" for (r, i), lv in sorted(s.pieces.items())))
-        ok = first is not None and first <= 120 and len(rooms) == 4 and gaps <= 300
-        if not ok:
-            worst = 1
-    return worst
+        print(f"  concerts (hour, fame): {concerts}")
+        print("  spent each hour: " + ", ".join(f"{x:.4g}" for x in spent_by(s, 1, hours)))
+        print("  levels at the end: " + ", ".join(f"{PIECES[r][i]}@{r}:{lv}" for (r, i), lv in sorted(s.pieces.items()))
+              + "; rooms " + ", ".join(f"{r}:{lv}" for r, lv in s.room_level.items()))
+        faults = first_hour_faults(s) + (day_faults(s, hours) if hours >= DAY_HOURS else [])
+        for fault in faults:
+            print(f"  FAULT: {fault}")
+        worst = worst or bool(faults)
+    return 1 if worst else 0
 
 
 def main():

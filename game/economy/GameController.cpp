@@ -35,6 +35,13 @@ void GameController::SubtractAudience(double _count) {
     OnRefreshAudienceReceived.Raise();
 }
 
+void GameController::AddIncome(double _money, double _audience) {
+    const double money = _money * IncomeMultiplier, audience = _audience * IncomeMultiplier;
+    Income.Record(time().time, money, audience);
+    AddMoney(money);
+    AddAudience(audience);
+}
+
 void GameController::SavePrefs() {
     WriteStoredNumber(host(), kMoneyKey, CurrentCountMoney);
     WriteStoredNumber(host(), kAudienceKey, CurrentCountAudience);

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/SceneSlot.h"
 #include "engine/scene/StateDump.h"
+#include "game/economy/IncomeMeter.h"
 
 namespace game {
 
@@ -30,6 +31,13 @@ public:
     void SubtractMoney(double _count);
     void AddAudience(double _count);
     void SubtractAudience(double _count);
+    // What the studio earns by its work (equipment, castings, rooms): the fame multiplier applies, and
+    // the meter of the away earnings counts it.
+    void AddIncome(double _money, double _audience);
+
+    // 1 plus the bonus of the studio's fame; set by the concert.
+    double IncomeMultiplier = 1;
+    IncomeMeter Income;
 
     void SavePrefs();
     void LoadPrefs();

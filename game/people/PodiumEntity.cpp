@@ -63,8 +63,7 @@ engine::Routine PodiumEntity::UpdateLogic() {
         co_await engine::WaitForSeconds(kStepSeconds);
 
         if (GameController::Instance) {
-            GameController::Instance->AddMoney(row.IncomeMoney);
-            GameController::Instance->AddAudience(row.IncomeAudience);
+            GameController::Instance->AddIncome(row.IncomeMoney, row.IncomeAudience);
         }
         if (candidate->_HumanEmoji) candidate->_HumanEmoji->ShowEmoji(kPassedEmoji);
         InProgress = false;

@@ -32,15 +32,10 @@ constexpr const char* kUpgradeEffect = "UpgradeFX";
 constexpr const char* kVisitorState = "An_Char_Visitor_2";
 constexpr const char* kDanceStatePrefix = "An_Char_BDance_";
 
-// Element L when the array reaches that far; otherwise the fallback.
+// Element L, or the last one past the end, so that no level pays less or works slower than the one
+// before it; the fallback only for a missing or empty array.
 template <class V>
-double AtOr(const std::optional<std::vector<V>>& values, int level, double fallback) {
-    if (!values || level < 0 || static_cast<std::size_t>(level) >= values->size()) return fallback;
-    return (*values)[static_cast<std::size_t>(level)];
-}
-
-// Element L, or the last one past the end; the fallback only for a missing or empty array.
-double AtOrLast(const std::optional<std::vector<double>>& values, int level, double fallback) {
+double AtOrLast(const std::optional<std::vector<V>>& values, int level, double fallback) {
     if (!values || values->empty()) return fallback;
     const std::size_t at = level < 0 ? 0 : static_cast<std::size_t>(level);
     return at < values->size() ? (*values)[at] : values->back();
@@ -58,16 +53,16 @@ std::string Equipment::LevelKey() const {
 
 float Equipment::WorkDuration() const {
     if (!SelfRoomEquipmentConfig) return kFallbackWorkSeconds;
-    return static_cast<float>(AtOr(SelfRoomEquipmentConfig->WorkPlaceCooldown, CurrentLevel, kFallbackWorkSeconds));
+    return static_cast<float>(AtOrLast(SelfRoomEquipmentConfig->WorkPlaceCooldown, CurrentLevel, kFallbackWorkSeconds));
 }
 
 double Equipment::PayMoney() const {
-    return SelfRoomEquipmentConfig ? AtOr(SelfRoomEquipmentConfig->IncomeMoney, CurrentLevel, kFallbackPay)
+    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->IncomeMoney, CurrentLevel, kFallbackPay)
                                    : kFallbackPay;
 }
 
 double Equipment::PayAudience() const {
-    return SelfRoomEquipmentConfig ? AtOr(SelfRoomEquipmentConfig->IncomeAudience, CurrentLevel, kFallbackPay)
+    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->IncomeAudience, CurrentLevel, kFallbackPay)
                                    : kFallbackPay;
 }
 
@@ -84,6 +79,17 @@ double Equipment::GetAudienceRevenue() const {
 double Equipment::Price() const {
     return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->AllPrice, CurrentLevel, kFallbackPrice)
                                    : kFallbackPrice;
+}
+
+int Equipment::TopLevel() const {
+    if (!SelfRoomEquipmentConfig || !SelfRoomEquipmentConfig->AllPrice || SelfRoomEquipmentConfig->AllPrice->empty())
+        return -1;
+    return static_cast<int>(SelfRoomEquipmentConfig->AllPrice->size()) - 1;
+}
+
+bool Equipment::AtMax() const {
+    const int top = TopLevel();
+    return Purchased && top >= 0 && CurrentLevel >= top;
 }
 
 void Equipment::MyStart() {
@@ -146,7 +152,13 @@ engine::Routine Equipment::GetProperty() {
             break;
         }
     if (!SelfRoomEquipmentConfig) Log("Config not found, for: " + gameObject()->Name() + "  " + Id);
-    ClampLevelToTable();
+    // A save from before the tables ended in "Max" may hold a level past the last row: it is the last row.
+    if (const int top = TopLevel(); top >= 0 && CurrentLevel > top) {
+        Log(gameObject()->Path() + ": saved level " + std::to_string(CurrentLevel) + " is past the table's last, " +
+            std::to_string(top));
+        CurrentLevel = top;
+    }
+    if (CurrentLevel < 0) CurrentLevel = 0;
     // An unbought equipment sleeps until it is bought; this routine ends with its object.
     if (!Purchased) gameObject()->SetActive(false);
     if (EquipmentController::Instance) EquipmentController::Instance->AddEquipment(this);
@@ -158,15 +170,6 @@ engine::Routine Equipment::GetProperty() {
         SelfRoomController->StartAudienceRevenueFromEquipment += GetAudienceRevenue();
         SelfRoomController->StartMoneyRevenueFromEquipment += GetMoneyRevenue();
     }
-}
-
-void Equipment::ClampLevelToTable() {
-    if (!SelfRoomEquipmentConfig || !SelfRoomEquipmentConfig->AllPrice || SelfRoomEquipmentConfig->AllPrice->empty()) return;
-    const int last = static_cast<int>(SelfRoomEquipmentConfig->AllPrice->size()) - 1;
-    if (CurrentLevel <= last) return;
-    Log("Save: " + LevelKey() + " was " + std::to_string(CurrentLevel) + ", past the last level of " + Id + "'s table; read as " +
-        std::to_string(last));
-    CurrentLevel = last;
 }
 
 engine::Routine Equipment::UpdateLogic() {
@@ -210,8 +213,7 @@ engine::Routine Equipment::UpdateLogic() {
         worker->CurrentState = HumanMovementState::Idle;
         // The level at the end of the work counts: an upgrade during work pays at once.
         if (GameController::Instance) {
-            GameController::Instance->AddMoney(PayMoney());
-            GameController::Instance->AddAudience(PayAudience());
+            GameController::Instance->AddIncome(PayMoney(), PayAudience());
         }
         InProgress = false;
         worker->CurrentState = HumanMovementState::Loaf;

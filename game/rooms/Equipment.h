@@ -47,8 +47,6 @@ public:
     void HumanPlaceUpdate() override;
     virtual void SavePrefs();
     virtual void LoadPrefs();
-    // A level read from the save stays within the equipment's table once that is known.
-    void ClampLevelToTable();
     virtual void InitMe();
     virtual void UseIt(Human* _human);
     virtual engine::Routine UpdateLogic();
@@ -68,6 +66,9 @@ public:
     double PayMoney() const;
     double PayAudience() const;
     double Price() const;
+    // The last level of the price table, -1 without one; a bought piece there is at its best ("Max").
+    int TopLevel() const;
+    bool AtMax() const;
 
     std::string PurchasedKey() const;
     std::string LevelKey() const;

@@ -65,6 +65,10 @@ int Room::LastLevel() const {
     return static_cast<int>(SelfConfig->size()) - 1;
 }
 
+bool Room::AtMax() const {
+    return SelfConfig && !SelfConfig->empty() && CurrentLevel >= static_cast<int>(SelfConfig->size()) - 1;
+}
+
 void Room::UpdateValue() {
     if (const RoomConfig* row = LevelRow()) {
         CurrentMoney = row->IncomeMoney;
@@ -138,6 +142,13 @@ std::string Room::GetKeyDesc() const {
 void Room::Start() {
     GetConfig();
     LoadPrefs();
+    // A save from before the tables ended in "Max" may hold a level past the last row: it is the last row.
+    if (SelfConfig && !SelfConfig->empty() && CurrentLevel > static_cast<int>(SelfConfig->size()) - 1) {
+        Log(gameObject()->Path() + ": saved level " + std::to_string(CurrentLevel) + " is past the table's last, " +
+            std::to_string(SelfConfig->size() - 1));
+        CurrentLevel = static_cast<int>(SelfConfig->size()) - 1;
+    }
+    if (CurrentLevel < 0) CurrentLevel = 0;
     if (Purchased && RoomCloseObject) RoomCloseObject->SetActive(false);
 }
 

@@ -58,6 +58,8 @@ public:
     const RoomConfig* LevelRow() const;
     // The highest level the room's table describes.
     int LastLevel() const;
+    // At the last row the room is at its best ("Max"): there is no upgrade to buy.
+    bool AtMax() const;
 
     void Start() override;
     void OnApplicationPause(bool _paused) override;

@@ -1,6 +1,8 @@
 #pragma once
-// Concert readiness: half from the share of the studio's equipment that is bought, half from the audience
-// against a fixed target, shown as a percentage refreshed once a second. A display only.
+// The concert: its readiness, half from the share of the studio's equipment that is bought and half from
+// the audience against the concert's target, shown as a percentage refreshed once a second. At 100 % the
+// studio can hold the concert: a short show that spends the audience the target asks for and raises the
+// studio's fame, which adds to every income; the next concert asks for more.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,25 +20,56 @@ public:
     // The readiness as text, for the dump, and the designer's label that shows it (may be left out).
     std::string ProgressForReadyLabelText;
     TextLabel ProgressForReadyLabel;
+    TextLabel FameLabel;  // on the show: the fame reached and what it adds to every income
+    // Designer values: the control shown once the concert can be held, the show's panel, the balance.
+    engine::GameObject* HoldButton = nullptr;
+    engine::GameObject* ShowPanel = nullptr;
+    double FirstAudienceTarget = 100000;
+    double TargetGrowth = 3;  // each concert held multiplies the next one's target
+    double FameBonus = 0.25;  // every income grows by this for each fame level
+    float ShowSeconds = 20;
+
     float CountAllWorkPlace = 0;
     // Counted by the equipment as it is bought or restored as bought; never computed here.
     float CountWorkPlacePurchasing = 0;
+    // Saved: the fame level reached and the concerts held.
+    int Fame = 0;
+    int ConcertsHeld = 0;
+    double Readiness = 0;  // percent, as of the last refresh
+    bool Showing = false;
 
     // One refresh of the label, as the routine does every second.
     void Refresh();
     // The label's text for a readiness in percent.
     static std::string ReadinessText(double _readiness);
+    // The audience the next concert asks for.
+    double AudienceTarget() const;
+    double IncomeMultiplier() const { return 1.0 + FameBonus * Fame; }
+    bool CanHold() const { return !Showing && Readiness >= 100.0; }
+    // The control's press: spends the target's audience, raises the fame and plays the show.
+    void HoldConcert();
+    // The show's skip control.
+    void SkipShow();
 
-    // Its part of the state dump: "day"'s "concert".
+    void SavePrefs();
+    void LoadPrefs();
+
+    // Its parts of the state dump: "day"'s "concert" (the label) and "concert".
     static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<ConcertController>& f);
 
     void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool _paused) override;
+    void OnApplicationQuit() override;
 
 private:
     engine::Routine UpdateUI();
+    engine::Routine PlayShow();
+    void ApplyFame();
+    void ShowControls();
 
-    int CountAudienceForReady = 100000;
+    bool skip_ = false;
 };
 
 } // namespace game

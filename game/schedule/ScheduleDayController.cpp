@@ -121,8 +121,7 @@ void ScheduleDayController::RewardEndedTask() {
                                 room->CurrenAudienceRevenueFromEquipment;
         Log("audience " + engine::FormatGeneral(audience, host().culture));
         if (GameController::Instance) {
-            GameController::Instance->AddMoney(money);
-            GameController::Instance->AddAudience(audience);
+            GameController::Instance->AddIncome(money, audience);
         }
         // The effect hides itself when it is done.
         if (room->EffectVFX) {

@@ -9,6 +9,7 @@
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/text/NumericText.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AppEventRequests.h"
 #include "game/config/RoomEquipmentConfig.h"
@@ -34,6 +35,7 @@ constexpr double kSortDelaySeconds = 2.0;
 // The tutorial keeps the window open through its first twelve steps.
 constexpr int kLastTutorStepWithWindowHeld = 12;
 // The podiums lead the lists of their rooms, whatever their sort keys.
+constexpr const char* kMaxKey = "Max";
 constexpr const char* kLeadingIds[] = {"casting_podium", "interview_podium"};
 
 bool Leads(const std::string& _id) {
@@ -77,6 +79,8 @@ void WindowRoom::DescribeFields(engine::Fields<WindowRoom>& f) {
         .Add("TemplateEquipmentContainerUI", &WindowRoom::TemplateEquipmentContainerUI)
         .Add("EquipmentIcon", &WindowRoom::EquipmentIcon)
         .Add("CloseZone", &WindowRoom::CloseZone)
+        .Add("UpgradeButton", &WindowRoom::UpgradeButton)
+        .Add("EquipmentButton", &WindowRoom::EquipmentButton)
         .Method("EquipmentClick", &WindowRoom::EquipmentClick)
         .Method("Upgrade", &WindowRoom::Upgrade);
 }
@@ -130,7 +134,10 @@ void WindowRoom::RefreshTopPanelUI() {
     if (!SelfRoomController) return;
     Room& room = *SelfRoomController;
     // Asking the cost refreshes the room's own income, so the revenue below includes it.
-    UpgradePriceOnButtonLabel.Set(engine::FormatGeneral(room.GetUpgradeCost(), host().culture));
+    const double cost = room.GetUpgradeCost();
+    const bool top = room.AtMax();
+    UpgradePriceOnButtonLabel.Set(top ? Translate(kMaxKey) : engine::FormatGeneral(cost, host().culture));
+    if (UpgradeButton) UpgradeButton->interactable = !top;
     MoneyLabel.Set(FormattingNum::Get(room.GetCurrentMoneyRevenueRoom()));
     AudienceLabel.Set(FormattingNum::Get(room.GetCurrenAudienceRevenueRoom()));
 }
@@ -229,9 +236,11 @@ void WindowRoom::SelectEquipmentContainer(EquipmentContainerUI* _EquipmentContai
 void WindowRoom::RefreshUIEquipmentPanel() {
     if (!ActivedEquipmentContainers || !ActivedEquipmentContainers->SelfEquipment) return;
     const Equipment& e = *ActivedEquipmentContainers->SelfEquipment;
-    EquipmentButtonLabel.Set(Translate(e.Purchased ? "Upgrade" : "Buy"));
+    const bool top = e.AtMax();
+    EquipmentButtonLabel.Set(Translate(top ? kMaxKey : e.Purchased ? "Upgrade" : "Buy"));
     EquipmentLevelLabel.Set(std::to_string(e.CurrentLevel));
-    EquipmentPriceLabel.Set(engine::FormatGeneral(e.Price(), host().culture));
+    EquipmentPriceLabel.Set(top ? "" : engine::FormatGeneral(e.Price(), host().culture));
+    if (EquipmentButton) EquipmentButton->interactable = !top;
     if (EquipmentIcon) {
         EquipmentIcon->sprite = e.Icon;
         EquipmentIcon->SetNativeSize();
@@ -246,12 +255,15 @@ void WindowRoom::EquipmentClick() {
     Equipment& e = *entry.SelfEquipment;
     GameController& wallet = *GameController::Instance;
     const double price = e.Price();
+    const bool top = e.AtMax();
     auto addRevenue = [this, &e] {
         if (!SelfRoomController) return;
         SelfRoomController->AddAudienceRevenueEquipment(e.GetAudienceRevenue());
         SelfRoomController->AddMoneyRevenueEquipment(e.GetMoneyRevenue());
     };
-    if (e.Purchased && price <= wallet.CurrentCountMoney) {
+    if (top) {
+        // At its best there is nothing to buy: the button says "Max" and takes nothing.
+    } else if (e.Purchased && price <= wallet.CurrentCountMoney) {
         wallet.SubtractMoney(price);
         e.CurrentLevel += 1;
         e.ShowUpgrade();
@@ -273,6 +285,7 @@ void WindowRoom::EquipmentClick() {
 
 void WindowRoom::Upgrade() {
     if (!TutorRequests::IsComplete() || !SelfRoomController || !GameController::Instance) return;
+    if (SelfRoomController->AtMax()) return;
     const double cost = SelfRoomController->GetUpgradeCost();
     if (GameController::Instance->CurrentCountMoney < cost) return;
     GameController::Instance->SubtractMoney(cost);

@@ -9,8 +9,9 @@
 #include "game/ui/Window.h"
 
 namespace engine {
+class Button;
 class Image;
-}
+} // namespace engine
 
 namespace game {
 
@@ -40,6 +41,9 @@ public:
     TextLabel EquipmentButtonLabel;
     engine::Image* EquipmentIcon = nullptr;
     engine::GameObject* CloseZone = nullptr;
+    // The two buttons that buy, so that "Max" cannot be pressed (either may be left out).
+    engine::Button* UpgradeButton = nullptr;
+    engine::Button* EquipmentButton = nullptr;
 
     Room* SelfRoomController = nullptr;  // the room shown, set by the room before showing
     std::vector<EquipmentContainerUI*> AllEquipmentContainers;                    // of every room

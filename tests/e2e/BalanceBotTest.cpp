@@ -70,7 +70,8 @@ HourRun PlayAnHour(const fs::path& d) {
 void ExpectOneWellFormedRowPerPurchase(const HourRun& run) {
     EXPECT_EQ(run.header, "time_s,event,what,price");
     ASSERT_FALSE(run.rows.empty());
-    const std::set<std::string> kinds{"tutorial_complete", "room", "equipment", "room_upgrade", "equipment_upgrade"};
+    const std::set<std::string> kinds{"tutorial_complete", "room", "equipment", "room_upgrade", "equipment_upgrade",
+                                       "concert"};
     double last = 0;
     int tutorials = 0;
     for (const Row& r : run.rows) {

@@ -7,7 +7,8 @@ Paths other pieces point at (keep them when moving things):
   @Canvas/Indicators                     parent of the progress circles
   @Canvas/TopPanel/Money, /Audience      the balances (the tutorial's hand spot is @Canvas/TopPanel/HandSpot)
   @Canvas/Day/Task, @Canvas/Day/Timer    the day schedule's task name and seconds left
-  @Canvas/Concert/Value                  concert readiness
+  @Canvas/Concert/Value                  concert readiness; /Hold the control that holds the concert
+  @Canvas/ConcertShow                    the concert's show, /Close its skip control
   @Canvas/RoomWindow                     the room window; /Money and /Audience are the revenue texts,
                                          /Equipment/Buy the buy and upgrade button
   @Canvas/BuyRoomWindow/Buy, /Close      the buy-room window's buttons
@@ -98,8 +99,31 @@ def day_and_concert():
               pivot=(0, 0.5), key="Concert"),
         label(10212, "Value", (270, 60), (105, -25), font=44, align="MiddleLeft", anchor=(0, 0.5),
               pivot=(0, 0.5), value="1%"),
+        # Once the studio is ready the concert can be held: the control comes up under the readiness, and
+        # hides with it while the tutorial runs.
+        pulsing(button(10220, "Hold", (390, 120), (0, -12), "UI/ButtonGreen",
+                       "@Studio#ConcertController.HoldConcert", [
+            label(10221, "Label", (370, 100), (0, 0), font=34, color=PAPER, key="HoldConcert"),
+        ], anchor=(0.5, 0), pivot=(0.5, 1)), 0.08) | {"active": False},
     ])
     return [day, concert]
+
+
+def concert_show():
+    """The show of a concert: lights swinging over the stage, the crowd cheering, skippable."""
+    lights = [pulsing(obj(10250 + n, f"Light{n + 1}", [rect((220, 220), (x, y)),
+                                                         image("UI/Star", color=color, hit=False)]), 0.25)
+              for n, (x, y, color) in enumerate([(-390, 300, "#FFE066"), (390, 300, "#FF7AC8"),
+                                                 (-330, -470, "#7AD7FF"), (330, -470, "#9CFF7A")])]
+    return obj(10240, "ConcertShow", [stretch(), image("", color="#140A28E6")], [
+        *lights,
+        pulsing(icon(10241, "Stage", "UI/Concert", (520, 520), (0, 120)), 0.05),
+        label(10242, "Title", (1000, 120), (0, 520), font=72, color=PAPER, key="ConcertShowTitle"),
+        label(10243, "Cheer", (1000, 100), (0, -230), font=44, color=PAPER, key="ConcertShowCheer"),
+        label(10246, "Fame", (1000, 80), (0, -340), font=48, color=GOLD),
+        button(10244, "Close", (400, 130), (0, -650), "UI/ButtonOrange", "@Studio#ConcertController.SkipShow", [
+            label(10245, "Label", (380, 100), (0, 0), font=40, color=PAPER, key="Skip")]),
+    ], active=False)
 
 
 def room_window():
@@ -149,7 +173,8 @@ def room_window():
          "TemplateEquipmentContainerUI": "EquipmentEntry", "NameEquipmentLabel": W + "/Equipment/Name",
          "EquipmentDescriptionLabel": W + "/Equipment/Description", "EquipmentLevelLabel": W + "/Equipment/Level",
          "EquipmentPriceLabel": W + "/Equipment/Price", "EquipmentButtonLabel": W + "/Equipment/Buy/Label",
-         "EquipmentIcon": W + "/Equipment/Icon", "CloseZone": "@Canvas/CloseZone"},
+         "EquipmentIcon": W + "/Equipment/Icon", "CloseZone": "@Canvas/CloseZone",
+         "UpgradeButton": W + "/Upgrade", "EquipmentButton": W + "/Equipment/Buy"},
     ], [
         label(10401, "Name", (1000, 80), (0, -30), font=60, **top),
         # Besides the zone around it, a cross: the way out a player looks for first.
@@ -252,6 +277,7 @@ def canvas():
         room_window(),
         buy_room_window(),
         settings_window(),
+        concert_show(),
         cheat_panel(),
     ])
 
@@ -298,11 +324,24 @@ def objects():
     ]
 
 
+def concert_balance():
+    """The concert's numbers come from the economy's model, tools/balance.py."""
+    import sys
+    import pathlib
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+    import balance
+    return {"FirstAudienceTarget": balance.CONCERT_FIRST_TARGET, "TargetGrowth": balance.CONCERT_TARGET_GROWTH,
+            "FameBonus": balance.FAME_BONUS, "ShowSeconds": balance.CONCERT_SHOW_SECONDS}
+
+
 def links():
     """The day schedule and the concert readiness, which live in the world, write into these labels."""
     return {
         "@Studio#ScheduleDayController": {"NameTaskLabel": "@Canvas/Day/Task", "TimerLabel": "@Canvas/Day/Timer"},
-        "@Studio#ConcertController": {"ProgressForReadyLabel": "@Canvas/Concert/Value"},
+        "@Studio#ConcertController": {"ProgressForReadyLabel": "@Canvas/Concert/Value",
+                                      "HoldButton": "@Canvas/Concert/Hold", "ShowPanel": "@Canvas/ConcertShow",
+                                      "FameLabel": "@Canvas/ConcertShow/Fame",
+                                      **concert_balance()},
     }
 
 

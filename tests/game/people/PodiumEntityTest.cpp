@@ -174,7 +174,7 @@ TEST_F(Podium, TheLevelPicksTheCastingRowAndPastTheTableTheLastRow) {
         int level;
         std::size_t row;  // 0 for the last
     };
-    for (const Case& c : {Case{2, 2}, Case{99, 0}}) {
+    for (const Case& c : {Case{2, 2}, Case{100000, 0}}) {
         prefs.SetInt("CurrentLevel_" + std::to_string(kPodiumId) + "_podium", c.level);
         Load({.guests = 1});
         const auto& rows = game::RoomsController::Instance->CastingRoom;

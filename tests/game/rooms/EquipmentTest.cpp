@@ -18,7 +18,7 @@ using game::Human;
 using game::HumanMovementState;
 using game::RoomEquipmentConfig;
 
-TEST(EquipmentLevels, EachValueHasItsOwnRulePastTheEndOfItsArray) {
+TEST(EquipmentLevels, PastTheEndOfAnArrayItsLastElementHolds) {
     RoomEquipmentConfig row;
     row.WorkPlaceCooldown = std::vector<float>{5, 4};
     row.IncomeMoney = std::vector<double>{10, 20, 30};
@@ -28,9 +28,10 @@ TEST(EquipmentLevels, EachValueHasItsOwnRulePastTheEndOfItsArray) {
         float duration;
         double pay, revenue, price;
     };
-    // Audience has no array: pay falls back to 100, revenue to 300.
-    for (const Case& c : {Case{0, 5, 10, 10, 50}, Case{1, 4, 20, 20, 75}, Case{2, 10, 30, 30, 75},
-                          Case{3, 10, 100, 30, 75}}) {
+    // No level pays less or works slower than the one before it. Audience has no array: pay falls back
+    // to 100, revenue to 300.
+    for (const Case& c : {Case{0, 5, 10, 10, 50}, Case{1, 4, 20, 20, 75}, Case{2, 4, 30, 30, 75},
+                          Case{3, 4, 30, 30, 75}}) {
         Equipment e;
         e.SelfRoomEquipmentConfig = &row;
         e.CurrentLevel = c.level;

@@ -79,4 +79,97 @@ TEST_F(ConcertLabel, ShowsTheReadinessOnTheDesignersLabel) {
     EXPECT_EQ(ConcertController::Instance->ProgressForReadyLabelText, "25%");
 }
 
+// The concert as the long goal: a studio of four pieces, all bought, and a small first target.
+class ConcertHeld : public test::GameFixture {
+protected:
+    static std::string Scene() {
+        return R"({"objects": [{"id": 1, "name": "Studio", "components": [{"type": "EquipmentController"},
+            {"type": "ConcertController", "HoldButton": "@Studio/Hold", "ShowPanel": "@Studio/Show",
+             "FirstAudienceTarget": 1000, "TargetGrowth": 3, "FameBonus": 0.25, "ShowSeconds": 20},
+            {"type": "GameController"}],
+          "children": [{"id": 2, "name": "Hold"}, {"id": 3, "name": "Show"}]}]})";
+    }
+    void Start(double _audience) {
+        LoadScene(Scene());
+        Frames(1);
+        concert = ConcertController::Instance;
+        auto& registered = game::EquipmentController::Instance->AllEquipments;
+        for (int i = 0; i < 4; ++i) registered.push_back(pieces.emplace_back(std::make_unique<game::Equipment>()).get());
+        concert->CountWorkPlacePurchasing = 4;
+        Wallet().CurrentCountAudience = _audience;
+        concert->Refresh();
+    }
+    game::GameController& Wallet() const { return *game::GameController::Instance; }
+    bool Active(const char* _name) const { return host->scene.Find(std::string("Studio/") + _name)->ActiveSelf(); }
+
+    ConcertController* concert = nullptr;
+    std::vector<std::unique_ptr<game::Equipment>> pieces;
+};
+
+TEST_F(ConcertHeld, SpendsTheTargetRaisesTheSavedFameMultipliesIncomeAndAsksMoreNextTime) {
+    Start(999);
+    EXPECT_FALSE(concert->CanHold()) << "99.95 % is not ready";
+    EXPECT_FALSE(Active("Hold"));
+    concert->HoldConcert();
+    EXPECT_EQ(concert->Fame, 0);
+    EXPECT_EQ(Wallet().CurrentCountAudience, 999);
+
+    Wallet().CurrentCountAudience = 1500;
+    Seconds(1.1);
+    EXPECT_TRUE(Active("Hold")) << "the label has become a control";
+    Wallet().CurrentCountMoney = 0;
+    concert->HoldConcert();
+    EXPECT_EQ(Wallet().CurrentCountAudience, 500) << "the target's audience is spent, the rest kept";
+    EXPECT_EQ(Wallet().CurrentCountMoney, 0) << "nothing else is taken";
+    EXPECT_EQ(concert->Fame, 1);
+    EXPECT_EQ(concert->ConcertsHeld, 1);
+    EXPECT_EQ(concert->AudienceTarget(), 3000);
+    EXPECT_TRUE(concert->Showing);
+    EXPECT_TRUE(Active("Show"));
+    EXPECT_FALSE(Active("Hold"));
+    concert->HoldConcert();
+    EXPECT_EQ(concert->ConcertsHeld, 1) << "one concert at a time";
+
+    // Every income of the studio's work grows by a quarter; a booster's or a cheat's does not.
+    Wallet().AddIncome(100, 10);
+    EXPECT_EQ(Wallet().CurrentCountMoney, 125);
+    EXPECT_EQ(Wallet().CurrentCountAudience, 512.5);
+    Wallet().AddMoney(100);
+    EXPECT_EQ(Wallet().CurrentCountMoney, 225);
+
+    Seconds(19.5);
+    EXPECT_TRUE(concert->Showing);
+    Seconds(1);
+    EXPECT_FALSE(concert->Showing) << "the show lasts its twenty seconds";
+    EXPECT_FALSE(Active("Show"));
+
+    // The second concert, its show skipped.
+    Wallet().CurrentCountAudience = 3000;
+    concert->HoldConcert();
+    EXPECT_EQ(concert->Fame, 2);
+    concert->SkipShow();
+    Frames(2);
+    EXPECT_FALSE(concert->Showing);
+    EXPECT_EQ(concert->AudienceTarget(), 9000);
+
+    host->Pause(true);
+    EXPECT_EQ(prefs.GetInt("Fame"), 2);
+    EXPECT_EQ(prefs.GetInt("ConcertsHeld"), 2);
+    Restart(Scene());
+    Frames(1);
+    EXPECT_EQ(ConcertController::Instance->Fame, 2);
+    EXPECT_EQ(ConcertController::Instance->AudienceTarget(), 9000);
+    EXPECT_EQ(Wallet().IncomeMultiplier, 1.5);
+}
+
+TEST_F(ConcertHeld, StoredValuesOutsideTheirRangeAreReadAsTheNearestSane) {
+    prefs.SetInt("Fame", -3);
+    prefs.SetInt("ConcertsHeld", 2000000000);
+    Start(0);
+    EXPECT_EQ(concert->Fame, 0);
+    EXPECT_EQ(Wallet().IncomeMultiplier, 1);
+    EXPECT_EQ(concert->ConcertsHeld, 10000);
+    EXPECT_GT(concert->AudienceTarget(), 0);
+}
+
 } // namespace

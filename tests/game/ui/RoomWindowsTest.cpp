@@ -4,6 +4,7 @@
 
 #include "engine/camera/TouchCamera.h"
 #include "engine/text/NumericText.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
@@ -87,7 +88,8 @@ std::string Studio(bool gymBought) {
            "EquipmentLevelLabel": "@Canvas/RoomWindow/EquipmentLevel",
            "EquipmentPriceLabel": "@Canvas/RoomWindow/EquipmentPrice",
            "EquipmentButtonLabel": "@Canvas/RoomWindow/Buy/Label", "EquipmentIcon": "@Canvas/RoomWindow/EquipmentIcon",
-           "CloseZone": "@Canvas/CloseZone"}],
+           "CloseZone": "@Canvas/CloseZone", "UpgradeButton": "@Canvas/RoomWindow/Upgrade",
+           "EquipmentButton": "@Canvas/RoomWindow/Buy"}],
          "children": [)" +
            text(23, "Name", -300, 300) + ", " + text(24, "Description", -300, 240) + ", " + text(25, "Level", 300, 300) +
            ", " + text(26, "Money", 300, 240) + ", " + text(27, "Audience", 300, 180) + R"(,
@@ -371,6 +373,57 @@ TEST_F(RoomWindows, TheRoomUpgradeAndTheCloseWaitForTheTutorial) {
     EXPECT_EQ(Label("RoomWindow/Level"), "1");
     EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), engine::FormatGeneral((*Gym().SelfConfig)[1]->Price, culture));
     EXPECT_EQ(Gym().CurrentMoney, (*Gym().SelfConfig)[1]->IncomeMoney);
+}
+
+TEST_F(RoomWindows, AtTheEndOfItsTableAnUpgradeShowsMaxAndTakesNothing) {
+    // A save from before the tables ended: the gym and its treadmill far past their last rows.
+    prefs.SetInt("Level_gym", 100000);
+    prefs.SetInt("Purchased_11_treadmill", 1);
+    prefs.SetInt("CurrentLevel_11_treadmill", 100000);
+    Tutor tutor;
+    tutor.complete = true;
+    Start(true);
+    game::TutorRequests::Current.Claim(&tutor, host->scene);
+    OpenGymAfterSort();
+    game::Equipment& treadmill = Piece("Treadmill");
+    ASSERT_EQ(treadmill.LevelKey(), "CurrentLevel_11_treadmill");
+    const int top = static_cast<int>(treadmill.SelfRoomEquipmentConfig->AllPrice->size()) - 1;
+    const int lastRow = static_cast<int>(Gym().SelfConfig->size()) - 1;
+    EXPECT_EQ(treadmill.CurrentLevel, top) << "a level past the table is its last";
+    EXPECT_EQ(Gym().CurrentLevel, lastRow);
+    EXPECT_NE(Tr("Max"), "Max");
+
+    auto* upgrade = host->scene.Find("Canvas/RoomWindow/Upgrade")->GetComponent<engine::Button>();
+    auto* buy = host->scene.Find("Canvas/RoomWindow/Buy")->GetComponent<engine::Button>();
+    for (int round = 0; round < 2; ++round) {
+        Money() = 1e30;
+        TapAndSettle("Canvas/RoomWindow/Upgrade");
+        Tap("Canvas/RoomWindow/Buy");
+        RoomWindow().EquipmentClick();
+        RoomWindow().Upgrade();
+        EXPECT_EQ(Money(), 1e30) << "nothing is taken at Max";
+        EXPECT_EQ(treadmill.CurrentLevel, top);
+        EXPECT_EQ(Gym().CurrentLevel, lastRow);
+        EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), Tr("Max"));
+        EXPECT_EQ(Label("RoomWindow/Buy/Label"), Tr("Max"));
+        EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), "");
+        EXPECT_FALSE(upgrade->interactable);
+        EXPECT_FALSE(buy->interactable);
+        if (round == 1) break;
+        // One level short of the end: the last upgrade is bought at its price, and then it is Max.
+        treadmill.CurrentLevel = top - 1;
+        Gym().CurrentLevel = lastRow - 1;
+        RoomWindow().RefreshUI();
+        EXPECT_TRUE(upgrade->interactable);
+        EXPECT_TRUE(buy->interactable);
+        Money() = (*treadmill.SelfRoomEquipmentConfig->AllPrice)[static_cast<std::size_t>(top - 1)];
+        Tap("Canvas/RoomWindow/Buy");
+        EXPECT_EQ(Money(), 0);
+        Money() = (*Gym().SelfConfig)[static_cast<std::size_t>(lastRow - 1)]->Price;
+        TapAndSettle("Canvas/RoomWindow/Upgrade");
+        EXPECT_EQ(Money(), 0);
+    }
+    EXPECT_THAT(heard.events, ElementsAre("OpenWindow_gym", "UpgradeEquipment_treadmill"));
 }
 
 TEST_F(RoomWindows, TappingAnEntrySelectsItAndTheCameraGlidesToItsEquipment) {
