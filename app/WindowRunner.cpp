@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <malloc.h>
@@ -122,6 +123,7 @@ public:
         std::vector<double> frameMs;
         std::vector<double> sceneMs, interfaceMs;
         double cpuAtTenth = 0;
+        bool captureAtEnd = false;
         while (!host.HasQuit() && !QuitSignalled()) {
             if (options_.frames && host.time.frameCount >= *options_.frames) break;
             Pump();
@@ -136,7 +138,12 @@ public:
             session_.Frame(step);
             if (host.HasQuit()) break;
             const bool last_frame = options_.frames && host.time.frameCount >= *options_.frames;
-            if (last_frame && !options_.screenshotPath.empty()) Capture(options_.screenshotPath, true);
+            // The picture is read from this frame's buffer after the quit has saved: a picture that
+            // cannot be made (too big for the memory left) never costs the session.
+            if (last_frame && !options_.screenshotPath.empty()) {
+                captureAtEnd = true;
+                break;
+            }
             if (wantShot_) {
                 wantShot_ = false;
                 Capture(NumberedShot(), false);
@@ -157,6 +164,7 @@ public:
         }
         session_.Quit();
         session_.WriteDump();
+        if (captureAtEnd) Capture(options_.screenshotPath, true);
         if (options_.report) {
             Report(frameMs);
             const double n = static_cast<double>(sceneMs.size());
@@ -326,7 +334,14 @@ private:
     void Capture(const std::string& path, bool mustWrite) {
         glFinish();
         std::string error;
-        if (render::WriteScreenshot(path, drawW_, drawH_, error))
+        bool written = false;
+        try {
+            written = render::WriteScreenshot(path, drawW_, drawH_, error);
+        } catch (const std::bad_alloc&) {
+            error = "not enough memory for a picture of " + std::to_string(drawW_) + " x " + std::to_string(drawH_) +
+                    " pixels; " + path + " was not written";
+        }
+        if (written)
             session_.Host().log.Write("Screenshot written to " + path);
         else if (mustWrite)
             captureError_ = error;

@@ -1,7 +1,9 @@
 // Talent Studio: the game's entry point.
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <exception>
+#include <random>
 
 #include "app/DataCheck.h"
 #include "app/GameSession.h"
@@ -24,6 +26,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkData) return app::RunDataCheck(options);
+    // A player's game differs from the last one; headless runs and timed or captured ones (--frames)
+    // keep the same seed, so they come out the same every time.
+    if (!options.seedSet && !options.frames && app::WantsWindow(options)) {
+        std::random_device entropy;
+        options.seed = (static_cast<std::uint64_t>(entropy()) << 32) | entropy();
+    }
     app::CatchQuitSignals();
     app::GameSession session(options);
     if (!session.Start()) {

@@ -3,12 +3,15 @@
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -257,6 +260,16 @@ std::optional<std::string> SetAside(const std::string& path, std::string& error)
     return target;
 }
 
+// Why nothing could be written to the save, or empty: the file itself, or the folder that must take the
+// journal of every flush.
+std::string ReadOnlyReason(sqlite3* db, const std::string& path) {
+    if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is read-only (" + std::strerror(errno) + ")";
+    return "";
+}
+
 } // namespace
 
 void PreferenceStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -300,6 +313,11 @@ PreferenceStore PreferenceStore::Open(const std::string& path, Log* log) {
     }
     store.db_.reset(loaded.db);
     store.values_ = std::move(loaded.values);
+    if (std::string why = ReadOnlyReason(loaded.db, path); !why.empty()) {
+        // Said now, while the player can still do something about it; the failing saves say nothing more.
+        store.Report("Save file " + path + ": progress will not be saved: " + why);
+        store.flushFailureReported_ = true;
+    }
     if (loaded.unreadable > 0)
         store.Report("Save file " + path + ": ignored " + std::to_string(loaded.unreadable) +
                      " entries that could not be read");
@@ -312,6 +330,8 @@ PreferenceStore PreferenceStore::InMemory() {
     store.db_.reset(loaded.db);
     return store;
 }
+
+bool PreferenceStore::HasDataHome() { return DefaultPath() != "./talent-studio-save.db"; }
 
 std::string PreferenceStore::DefaultPath() {
     // Relative values are invalid by the XDG rules and are ignored.

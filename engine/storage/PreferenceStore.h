@@ -24,6 +24,8 @@ public:
     // $XDG_DATA_HOME/talent-studio/save.db, else $HOME/.local/share/talent-studio/save.db,
     // else ./talent-studio-save.db.
     static std::string DefaultPath();
+    // Whether DefaultPath() found a data folder to use; otherwise the save is in the working folder.
+    static bool HasDataHome();
 
     PreferenceStore(PreferenceStore&&) noexcept;
     PreferenceStore& operator=(PreferenceStore&&) noexcept;

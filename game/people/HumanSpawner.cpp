@@ -66,9 +66,11 @@ engine::Routine HumanSpawner::SpawnLogicUpdate() {
         HumanController* people = HumanController::Instance;
         const int candidates = people ? people->CountAllNewbies : 0;
         const int limit = CurrentLimit();
-        Log(std::to_string(candidates));
-        Log(std::to_string(CountHumanPassedCasting));
-        Log(std::to_string(limit));
+        if (const std::array<int, 3> now{candidates, CountHumanPassedCasting, limit}; now != lastLogged_) {
+            lastLogged_ = now;
+            Log("HumanSpawner: " + std::to_string(candidates) + " candidates and " + std::to_string(CountHumanPassedCasting) +
+                " members; the studio has room for " + std::to_string(limit));
+        }
         if (!people || candidates + CountHumanPassedCasting >= limit) continue;
         // Counted only once the person exists, so a broken template never fills the studio with nobody.
         if (SpawnHuman()) people->CountAllNewbies += 1;

@@ -1,6 +1,7 @@
 #pragma once
 // Brings candidates in from the street while the studio has room for them, and keeps the size of the
 // team across runs by recreating that many members inside the studio at start.
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ private:
     // A person from the template at a point drawn from `_points`; null (and a log line) when either is missing.
     engine::GameObject* Create(const std::vector<engine::GameObject*>& _points, const char* _listName);
     std::set<std::string> reported_;
+    std::array<int, 3> lastLogged_{-1, -1, -1};  // candidates, members, limit: logged when they change
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 // Whole runs of the real binary, headless, through its command line.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,26 +111,92 @@ TEST_F(HeadlessRun, BrokenTableStopsTheStartWithoutTouchingTheSave) {
     EXPECT_EQ(fs::file_size(Path("save.db")), saved);
 }
 
+// Each case a command line, and a script when it has one; each is refused with exit 2 and says why.
 TEST_F(HeadlessRun, BadCommandLinesAndScriptsAreRefusedByName) {
-    Write("bad.txt", "10 key 2\n11 jump\n");
     struct Case {
         std::string args;
+        std::string script;  // written to script.txt, which --input names
         std::string said;
     };
+    fs::create_directories(dir / "folder");
     const Case cases[] = {
-        {"--frames many", "--frames"},
-        {"--frames 20 --input " + Path("bad.txt"), "line 2"},
+        {"--frames many", "", "--frames"},
+        {"--frames 20", "10 key 2\n11 jump\n", "line 2"},
         // An empty path would otherwise be the player's own save, log or events file.
-        {"--frames 1 --save ''", "--save: the value is empty"},
-        {"--frames 1 --log ''", "--log: the value is empty"},
-        {"--frames 1 --events ''", "--events: the value is empty"},
-        {"--frames 1 --input ''", "--input: the value is empty"},
+        {"--frames 1 --save ''", "", "--save: the value is empty"},
+        {"--frames 1 --log ''", "", "--log: the value is empty"},
+        {"--frames 1 --events ''", "", "--events: the value is empty"},
+        {"--frames 1 --input ''", "", "--input: the value is empty"},
+        {"--frames 1 --input " + Path("folder"), "", "is a folder, not a script"},
+        {"--frames 1 --dump-state " + Path("nowhere/dump.json"), "", "there is no folder " + Path("nowhere")},
+        // What no run reaches would pass without a word (a script cut short by --frames is fine).
+        {"--frames 100", "99999999999999 key 2\n", "line 1: frame 99999999999999 is past what any run reaches"},
+        {"--frames 100", "5 drag 10 10 20 20 99999999999999\n", "line 1: a gesture of 99999999999999 frames"},
+        {"--frames 100", "5 key 2\n6 tap 5000 10\n", "line 2: the point 5000 10 is off the screen of 1080 x 1920"},
+        {"--frames 100", "5 drag 10 10 10 -20 5\n", "line 1: the point 10 -20 is off the screen"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
-        EXPECT_EQ(Run(c.args), 2);
+        SCOPED_TRACE(c.args + " with " + c.script);
+        fs::remove(Path("script.txt"));
+        if (!c.script.empty()) Write("script.txt", c.script);
+        EXPECT_EQ(Run(c.args + (c.script.empty() ? "" : " --input " + Path("script.txt"))), 2);
         EXPECT_NE(Read("err.txt").find(c.said), std::string::npos) << Read("err.txt");
     }
+    EXPECT_FALSE(fs::exists(Path("nowhere")));
+}
+
+// A file-size limit (ulimit -f) once killed the game at its first log line past it, session and all.
+TEST_F(HeadlessRun, AFileSizeLimitEndsNoRun) {
+    Write("keys.txt", "2 key 2\n");
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit limit{1, 1};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dup2(err[1], STDERR_FILENO);
+        const std::string save = Path("save.db"), log = Path("game.log"), input = Path("keys.txt");
+        execl(TS_GAME_BINARY, TS_GAME_BINARY, "--headless", "--frames", "60", "--save", save.c_str(), "--log", log.c_str(),
+              "--input", input.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    // The save was tried, and said why it failed.
+    EXPECT_NE(said.find("save file " + Path("save.db")), std::string::npos) << said;
+}
+
+// Without a data folder in the environment the save lands in the working folder, and the player is told.
+TEST_F(HeadlessRun, WithoutAHomeTheRunSaysWhereTheSaveIs) {
+    const std::string cmd = "cd " + dir.string() + " && env -u XDG_DATA_HOME -u HOME " + TS_GAME_BINARY +
+                            " --headless --frames 1 2>" + Path("err.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Read("err.txt");
+    EXPECT_NE(Read("err.txt").find("Neither XDG_DATA_HOME nor HOME is set: the save is " + Path("talent-studio-save.db")),
+              std::string::npos)
+        << Read("err.txt");
+    EXPECT_TRUE(fs::exists(Path("talent-studio-save.db")));
+}
+
+// One log file per run beside the save, the last three kept; a table is one line with its row count.
+TEST_F(HeadlessRun, TheLogKeepsThisRunAndTheThreeBefore) {
+    for (int run = 0; run < 5; ++run) ASSERT_EQ(Run("--frames 2"), 0) << Read("err.txt");
+    for (const char* kept : {"game.log", "game.log.1", "game.log.2", "game.log.3"}) EXPECT_TRUE(fs::exists(Path(kept))) << kept;
+    EXPECT_FALSE(fs::exists(Path("game.log.4")));
+    const std::string log = Read("game.log");
+    const auto seed = log.find("Random seed 1");
+    ASSERT_NE(seed, std::string::npos) << log;
+    EXPECT_EQ(log.find("Random seed", seed + 1), std::string::npos) << "one run in the file: " << log;
+    EXPECT_NE(log.find("Table Rooms/"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"IncomeMoney\""), std::string::npos) << "a table's text in the log";
+    EXPECT_LT(log.size(), 8000u) << log;
 }
 
 TEST_F(HeadlessRun, ATapOnNothingStopsTheRunByLineAndKeepsWhatWasEarned) {

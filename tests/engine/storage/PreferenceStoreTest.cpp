@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -471,6 +472,29 @@ TEST_F(PreferenceStoreFile, ANumberThatIsNotFiniteIsNeverWritten) {
     EXPECT_EQ(captured.sink->lines.size(), 1u);
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(Reopen().GetFloat("Speed"), 1.5f);
+}
+
+// Said at the start, while the player can still do something about it, and not again at every save.
+TEST_F(PreferenceStoreFile, AReadOnlySaveSaysSoWhenItOpens) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    {
+        PreferenceStore store = Reopen();
+        store.SetInt("Money", 5);
+        ASSERT_TRUE(store.Flush());
+    }
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a read-only folder" : "a read-only file");
+        fs::permissions(folder ? fs::path(dir.Path()) : fs::path(path), fs::perms::owner_read | fs::perms::owner_exec);
+        captured.sink->lines.clear();
+        PreferenceStore store = Reopen();
+        EXPECT_EQ(store.GetInt("Money"), 5);
+        ASSERT_EQ(captured.sink->lines.size(), 1u);
+        EXPECT_TRUE(captured.sink->Contains("progress will not be saved: the f")) << captured.sink->lines[0];
+        store.SetInt("Money", 6);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(captured.sink->lines.size(), 1u);
+        fs::permissions(folder ? fs::path(dir.Path()) : fs::path(path), fs::perms::owner_all);
+    }
 }
 
 TEST(PreferenceStoreValues, InMemoryStoreFlushesWithoutAFile) {
