@@ -160,6 +160,10 @@ void GameSession::ApplyScript(long frame) {
         case engine::InputEvent::Kind::Pause: host_->Pause(true); break;
         case engine::InputEvent::Kind::Resume: host_->Pause(false); break;
         case engine::InputEvent::Kind::Quit: host_->Quit(); break;
+        case engine::InputEvent::Kind::Offline: host_->services.network.Set(engine::NetworkReachability::Kind::NotReachable); break;
+        case engine::InputEvent::Kind::Online:
+            host_->services.network.Set(engine::NetworkReachability::Kind::ReachableViaLocalAreaNetwork);
+            break;
         case engine::InputEvent::Kind::Tap:
         case engine::InputEvent::Kind::Drag:
         case engine::InputEvent::Kind::Pinch: break;  // fingers, below

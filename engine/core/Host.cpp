@@ -12,6 +12,7 @@ Host::Host(PreferenceStore& prefs_, ResourceStore& resources_, std::uint64_t see
     std::filesystem::path resourcesDir(resources.Root());
     if (!resourcesDir.has_filename()) resourcesDir = resourcesDir.parent_path();  // "data/Resources/"
     audio.clips.SetDirectory((resourcesDir.parent_path() / "Sounds").string());
+    services.UseLog(&log);
 }
 
 Host::~Host() {

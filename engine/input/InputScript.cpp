@@ -103,11 +103,13 @@ InputScript InputScript::Parse(std::string_view text, std::string_view fileName)
             if (!key) fail("unknown key \"" + words[2] + "\"");
             ev.kind = InputEvent::Kind::Key;
             ev.key = *key;
-        } else if (kind == "pause" || kind == "resume" || kind == "quit") {
+        } else if (kind == "pause" || kind == "resume" || kind == "quit" || kind == "offline" || kind == "online") {
             if (words.size() != 2) fail("\"" + kind + "\" takes no arguments");
-            ev.kind = kind == "pause" ? InputEvent::Kind::Pause
-                      : kind == "resume" ? InputEvent::Kind::Resume
-                                         : InputEvent::Kind::Quit;
+            ev.kind = kind == "pause"     ? InputEvent::Kind::Pause
+                      : kind == "resume"  ? InputEvent::Kind::Resume
+                      : kind == "offline" ? InputEvent::Kind::Offline
+                      : kind == "online"  ? InputEvent::Kind::Online
+                                          : InputEvent::Kind::Quit;
         } else if (kind == "tap") {
             ev.kind = InputEvent::Kind::Tap;
             if (words.size() == 3 && words[2][0] == '@') {

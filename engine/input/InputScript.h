@@ -4,6 +4,7 @@
 //   # comment
 //   120 key 2        a key goes down in frame 120
 //   300 pause        the application goes to the background (and 360 resume)
+//   320 offline      the device loses its network (and 380 online)
 //   900 quit
 //   400 tap 540 960              a finger down at a screen point in frame 400, up in 401
 //   410 tap @UI/Shop/BuyButton   the same at the centre of an interface element or a scene object
@@ -25,7 +26,7 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { Key, Pause, Resume, Quit, Tap, Drag, Pinch };
+    enum class Kind { Key, Pause, Resume, Quit, Offline, Online, Tap, Drag, Pinch };
     long frame = 0;
     Kind kind = Kind::Key;
     KeyCode key = KeyCode::Alpha0;

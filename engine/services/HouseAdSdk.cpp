@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/services/NetworkReachability.h"
+
 namespace engine {
 
 namespace {
@@ -36,7 +39,13 @@ void HouseAdSdk::SetSdkKey(const std::string& key) {
 
 void HouseAdSdk::InitializeSdk() {
     std::lock_guard lock(mu_);
-    if (init_ == Init::None) init_ = Init::Asked;
+    if (init_ != Init::None) return;
+    // As a real SDK does: without the account's key it never initialises, and nothing ever loads.
+    if (!hasKey_) {
+        if (log_) log_->Write("Ads SDK: no SDK key was set; the SDK does not initialise and no advert will load");
+        return;
+    }
+    init_ = Init::Asked;
 }
 
 bool HouseAdSdk::IsInitialized() const {
@@ -195,10 +204,11 @@ void HouseAdSdk::Step(double realSeconds) {
             if (slot.remaining > 0.0) continue;
             const bool interstitial = slot.format == HouseAdFormat::Interstitial;
             const std::string id = key.second;
-            if (Draw(1.0 - settings_.fillRate)) {
+            const bool offline = network_ && !network_->IsReachable();
+            if (offline || Draw(1.0 - settings_.fillRate)) {
                 slot.state = Slot::State::Idle;
-                Post([this, interstitial, id] {
-                    (interstitial ? OnInterstitialLoadFailed : OnRewardedAdLoadFailed).Raise(id, kNoFill);
+                Post([this, interstitial, id, code = offline ? kNoNetwork : kNoFill] {
+                    (interstitial ? OnInterstitialLoadFailed : OnRewardedAdLoadFailed).Raise(id, code);
                 });
             } else {
                 slot.state = Slot::State::Ready;

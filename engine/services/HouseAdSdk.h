@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Log;
+class NetworkReachability;
 
 enum class HouseAdFormat { Interstitial, Rewarded };
 
@@ -38,10 +40,15 @@ public:
     static constexpr int kNoUnit = -5;
     static constexpr int kNotReady = -24;
     static constexpr int kDisplayFailed = -23;
+    static constexpr int kNoNetwork = -1009;
 
     explicit HouseAdSdk(HouseAdSettings settings = {});
 
     void Configure(const HouseAdSettings& settings);
+    // Where it says what went wrong, and the device's network: a load finishing offline fails. Main thread,
+    // before any other call.
+    void UseLog(Log* log) { log_ = log; }
+    void UseNetwork(const NetworkReachability* network) { network_ = network; }
     HouseAdSettings Settings() const;
 
     void SetHasUserConsent(bool consent) override;
@@ -104,6 +111,8 @@ private:
     int loadRequests_ = 0;
     bool banner_ = false;
     bool debugger_ = false;
+    Log* log_ = nullptr;
+    const NetworkReachability* network_ = nullptr;
 };
 
 } // namespace engine

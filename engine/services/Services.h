@@ -14,7 +14,7 @@ namespace engine {
 
 class Services {
 public:
-    Services() = default;
+    Services() { houseAds.UseNetwork(&network); }
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
@@ -35,8 +35,15 @@ public:
     // The house adverts being served (and drawn by the panel); a test may put its own in.
     HouseAdSdk& HouseAds() { return *houseAdsInUse_; }
     void UseHouseAds(HouseAdSdk& sdk) {
+        sdk.UseNetwork(&network);
+        sdk.UseLog(log_);
         houseAdsInUse_ = &sdk;
         adSdk = &sdk;
+    }
+    // Where the stand-ins write what a real SDK would log.
+    void UseLog(Log* log) {
+        log_ = log;
+        houseAds.UseLog(log);
     }
     AppEventsSdk& AppEvents() { return *appEventsSdk; }
     AttributionSdk& Attribution() { return *attributionSdk; }
@@ -56,6 +63,7 @@ public:
 
 private:
     HouseAdSdk* houseAdsInUse_ = &houseAds;
+    Log* log_ = nullptr;
 };
 
 } // namespace engine

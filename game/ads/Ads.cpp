@@ -42,6 +42,8 @@ bool Ads::Loaded(AdType adType) {
     return _mediation && _mediation->Loaded(adType);
 }
 
+bool Ads::Showing() { return _mediation && _mediation->Showing(); }
+
 void Ads::UseNetwork(const engine::NetworkReachability* network, engine::Scene& scene) {
     _network.Claim(network, scene);
 }

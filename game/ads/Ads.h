@@ -25,6 +25,8 @@ public:
         virtual void HideBanner() = 0;
         virtual void ShowDebug() = 0;
         virtual bool Loaded(AdType adType) = 0;
+        // Whether an advert is on screen now; a mediation that cannot tell says no.
+        virtual bool Showing() const { return false; }
     };
 
     // The first registration stays as long as its scene; later ones are ignored.
@@ -36,6 +38,8 @@ public:
     static void ShowDebug();
     // False while the device has no network, whatever the mediation holds.
     static bool Loaded(AdType adType);
+    // An interstitial or a video is on screen; false with no mediation registered.
+    static bool Showing();
 
     // The device's network, as the controller hands it over, as long as its scene; none counts as reachable.
     static void UseNetwork(const engine::NetworkReachability* network, engine::Scene& scene);

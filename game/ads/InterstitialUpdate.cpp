@@ -20,6 +20,11 @@ engine::Routine InterstitialUpdate::InterstitialUpdateLogic() {
         co_await engine::WaitForSeconds(kTickSeconds);
         ++currentTimeWithoutAdsShow;
         if (currentTimeWithoutAdsShow >= maxTimeWithoutAdsShow) {
+            // A video on screen would refuse it: the attempt waits for the screen, second by second.
+            if (Zanthel::Ads::Ads::Showing()) {
+                currentTimeWithoutAdsShow = maxTimeWithoutAdsShow;
+                continue;
+            }
             ShowInterstitial();
             // An attempt that showed nothing is lost all the same.
             currentTimeWithoutAdsShow = 0;

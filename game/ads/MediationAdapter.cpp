@@ -86,30 +86,47 @@ bool MediationAdapter::Loaded(AdType adType) {
     WrongType(adType);
 }
 
+MediationAdapter::StoredCallbacks* MediationAdapter::StoredFor(AdType adType) {
+    switch (adType) {
+    case AdType::Banner: return nullptr;  // a banner sends nothing back
+    case AdType::Interstitial: return &_interstitial;
+    case AdType::RewardedVideo: return &_rewarded;
+    }
+    WrongType(adType);
+}
+
+bool MediationAdapter::MayShow(AdType adType) {
+    if (!Loaded(adType)) return false;
+    // The SDK would refuse it only after the callbacks were stored; here nothing changes at all.
+    return adType == AdType::Banner || !showing_;
+}
+
 void MediationAdapter::ShowLoaded(AdType adType) {
     switch (adType) {
     case AdType::Banner: sdk_.ShowBanner(_bannerUnitId); return;
-    case AdType::Interstitial: sdk_.ShowInterstitial(_interstitialUnitId); return;
-    case AdType::RewardedVideo: sdk_.ShowRewardedAd(_rewardedUnitId); return;
+    case AdType::Interstitial: showing_ = true; sdk_.ShowInterstitial(_interstitialUnitId); return;
+    case AdType::RewardedVideo: showing_ = true; sdk_.ShowRewardedAd(_rewardedUnitId); return;
     }
     WrongType(adType);
 }
 
 void MediationAdapter::Show(AdType adType) {
-    if (!Loaded(adType)) return;
+    if (!MayShow(adType)) return;
     ShowLoaded(adType);
 }
 
 void MediationAdapter::Show(AdType adType, Callback onCompleted) {
-    if (!Loaded(adType)) return;
-    _onAdCompleted = std::move(onCompleted);
+    if (!MayShow(adType)) return;
+    if (StoredCallbacks* stored = StoredFor(adType)) stored->completed = std::move(onCompleted);
     ShowLoaded(adType);
 }
 
 void MediationAdapter::Show(AdType adType, Callback onCompleted, Callback onClosed) {
-    if (!Loaded(adType)) return;
-    _onAdCompleted = std::move(onCompleted);
-    _onAdClosed = std::move(onClosed);
+    if (!MayShow(adType)) return;
+    if (StoredCallbacks* stored = StoredFor(adType)) {
+        stored->completed = std::move(onCompleted);
+        stored->closed = std::move(onClosed);
+    }
     ShowLoaded(adType);
 }
 
@@ -126,11 +143,15 @@ void MediationAdapter::OnInterstitialFailedEvent() {
     host_.services.tasks.Delay(kReloadDelayMs, [sdk = &sdk_, id = _interstitialUnitId] { sdk->LoadInterstitial(id); });
 }
 
-void MediationAdapter::InterstitialFailedToDisplayEvent() { LoadInterstitialAd(); }
+void MediationAdapter::InterstitialFailedToDisplayEvent() {
+    showing_ = false;
+    LoadInterstitialAd();
+}
 
 void MediationAdapter::OnInterstitialDismissedEvent() {
+    showing_ = false;
     // A copy: the callback may show again and replace what is stored.
-    if (auto completed = _onAdCompleted) completed();
+    if (auto completed = _interstitial.completed) completed();
     LoadInterstitialAd();
 }
 
@@ -140,17 +161,21 @@ void MediationAdapter::OnRewardedAdFailedEvent() {
     host_.services.tasks.Delay(kReloadDelayMs, [sdk = &sdk_, id = _rewardedUnitId] { sdk->LoadRewardedAd(id); });
 }
 
-void MediationAdapter::OnRewardedAdFailedToDisplayEvent() { LoadRewardedAd(); }
+void MediationAdapter::OnRewardedAdFailedToDisplayEvent() {
+    showing_ = false;
+    LoadRewardedAd();
+}
 void MediationAdapter::OnRewardedAdDisplayedEvent() {}
 void MediationAdapter::OnRewardedAdClickedEvent() {}
 
 void MediationAdapter::OnRewardedAdDismissedEvent() {
-    if (auto closed = _onAdClosed) closed();
+    showing_ = false;
+    if (auto closed = _rewarded.closed) closed();
     LoadRewardedAd();
 }
 
 void MediationAdapter::OnRewardedAdReceivedRewardEvent() {
-    if (auto completed = _onAdCompleted) completed();
+    if (auto completed = _rewarded.completed) completed();
 }
 
 } // namespace Zanthel::Ads::Mediations

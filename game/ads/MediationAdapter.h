@@ -1,7 +1,8 @@
 #pragma once
 // The mediation over the ad-mediation SDK: waits for the network, initialises the SDK, keeps one
 // interstitial and one rewarded video loaded, and turns the SDK's notifications into the callbacks the
-// last show passed in.
+// last show of that kind passed in. One advert is on screen at a time: a show asked for meanwhile is
+// refused and changes nothing, so a paced interstitial never takes a watched video's reward.
 #include <string>
 #include <vector>
 
@@ -41,14 +42,16 @@ public:
     void ShowDebug() override;
     // Throws std::invalid_argument for a kind outside the three.
     bool Loaded(AdType adType) override;
+    // An interstitial or a video is on screen (from its show to its hidden or failed display).
+    bool Showing() const override { return showing_; }
 
     // For the state dump and tests.
     const std::string& InterstitialUnitId() const { return _interstitialUnitId; }
     const std::string& RewardedUnitId() const { return _rewardedUnitId; }
     const std::string& BannerUnitId() const { return _bannerUnitId; }
     bool HasUserConsent() const { return _hasUserConsent; }
-    bool HasStoredCompleted() const { return static_cast<bool>(_onAdCompleted); }
-    bool HasStoredClosed() const { return static_cast<bool>(_onAdClosed); }
+    bool HasStoredCompleted() const { return _interstitial.completed || _rewarded.completed; }
+    bool HasStoredClosed() const { return _interstitial.closed || _rewarded.closed; }
     bool IsWired() const { return wired_; }
 
 private:
@@ -57,6 +60,8 @@ private:
     void LoadInterstitialAd();
     void LoadRewardedAd();
     void ShowLoaded(AdType adType);
+    // False, with nothing stored or shown, while another advert is on screen or this one is not ready.
+    bool MayShow(AdType adType);
 
     void OnInterstitialLoadedEvent();
     void OnInterstitialFailedEvent();
@@ -75,8 +80,15 @@ private:
     std::string _rewardedUnitId;
     std::string _bannerUnitId;
     bool _hasUserConsent = false;
-    Callback _onAdCompleted;
-    Callback _onAdClosed;
+    // Each kind's own: set by the shows that carry them, never cleared after use.
+    struct StoredCallbacks {
+        Callback completed;
+        Callback closed;
+    };
+    StoredCallbacks _interstitial;
+    StoredCallbacks _rewarded;
+    StoredCallbacks* StoredFor(AdType adType);
+    bool showing_ = false;
 
     engine::Host& host_;
     engine::AdMediationSdk& sdk_;

@@ -115,6 +115,34 @@ TEST_F(AdsRun, ABoosterOfferIsPaidOnlyByAVideoWatchedToTheEnd) {
     EXPECT_EQ(watched["wallet"]["money"].get<double>() - early["wallet"]["money"].get<double>(), 400.0);
 }
 
+TEST_F(AdsRun, ABoosterVideoWatchedAcrossThePacingMarkPaysAndTheInterstitialFollowsIt) {
+    TutorialDone();
+    // The offer opens at 101.7 s; the 15 s video starts at 170 s, so the 180 s mark falls inside it.
+    auto play = [&](int closeAt) {
+        Write("script.txt", "6100 tap @Canvas/Boosters/X1\n10200 tap @Canvas/BoosterWindow/Watch\n" +
+                                std::to_string(closeAt) + " tap @Canvas/AdPanel/Panel/Close\n");
+        return Run(11500);
+    };
+    const json early = play(10300);
+    const json watched = play(11200);
+    EXPECT_TRUE(Shown(early, "Canvas/BoosterWindow"));
+    EXPECT_FALSE(Shown(watched, "Canvas/BoosterWindow"));
+    EXPECT_EQ(watched["wallet"]["money"].get<double>() - early["wallet"]["money"].get<double>(), 400.0);
+    // The paced interstitial waited for the video instead of being lost.
+    EXPECT_EQ(watched["ads"]["showing"], "Interstitial");
+}
+
+TEST_F(AdsRun, TheScriptsOfflineAndOnlineEventsTakeTheNetworkAwayAndBack) {
+    Write("script.txt", "1 offline\n");
+    json dump = Run(600);
+    EXPECT_EQ(dump["ads"]["network"], false);
+    EXPECT_EQ(dump["ads"]["wired"], false);
+    Write("script.txt", "1 offline\n300 online\n");
+    dump = Run(900);
+    EXPECT_EQ(dump["ads"]["network"], true);
+    EXPECT_EQ(dump["ads"]["ready"], json::array({"Interstitial", "RewardedVideo"}));
+}
+
 TEST_F(AdsRun, TheAnalyticsFileHoldsTheGamesEventsAndNoKey) {
     const std::string sdkKey = "SECRETSDKKEY" + std::string(74, 'q');
     const std::string attributionKey = "SECRETATTRIBUTION" + std::string(15, 'Q');

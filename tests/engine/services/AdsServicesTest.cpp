@@ -75,6 +75,7 @@ protected:
         sdk->OnRewardedAdHidden.Subscribe([&e](const std::string&) { e.push_back("r.hidden"); });
         sdk->OnRewardedAdReceivedReward.Subscribe(
             [&e](const std::string&, const std::string&, int) { e.push_back("r.reward"); });
+        sdk->SetSdkKey(std::string(86, 'k'));
         sdk->InitializeSdk();
         sdk->Step(0);
     }
@@ -121,6 +122,7 @@ TEST_F(AdsHouseSdk, LoadsWaitForInitialisationAndAnEmptyUnitNeverLoads) {
     sdk->LoadRewardedAd("");
     Step(1);
     EXPECT_EQ(loaded + failed, 0);
+    sdk->SetSdkKey(std::string(86, 'k'));
     sdk->InitializeSdk();
     Step(0.2);
     EXPECT_EQ(loaded, 1);

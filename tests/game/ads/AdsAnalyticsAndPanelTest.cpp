@@ -107,6 +107,7 @@ protected:
         s.interstitialCloseAfter = 3;
         s.rewardedSeconds = 10;
         host->services.HouseAds().Configure(s);
+        host->services.settings.adSdkKey = std::string(86, 'k');
         host->services.settings.interstitialUnitId = "00000000000000a1";
         host->services.settings.rewardedUnitId = "00000000000000a2";
         LoadScene(kPanel);

@@ -1,5 +1,7 @@
 // Interstitial pacing (every 180 s of play after the tutorial, and after room purchases) and the
 // boosters: their timers, the growing offer, the booster window and the rewarded video that pays it.
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "engine/ui/RectTransform.h"
@@ -41,6 +43,7 @@ protected:
         house.interstitialCloseAfter = 2;
         house.rewardedSeconds = 4;
         s.HouseAds().Configure(house);
+        s.settings.adSdkKey = std::string(86, 'k');
         s.settings.interstitialUnitId = "00000000000000a1";
         s.settings.rewardedUnitId = "00000000000000a2";
         LoadScene(R"({"objects": [{"id": 1, "name": "Ads", "components": [{"type": "AdsController"}, {"type": "GameController"},
@@ -257,6 +260,44 @@ TEST_F(AdsBooster, ABoosterThatSlidOutWhileItsOfferWasOpenIsHiddenOnceMoreWhenPa
     EXPECT_EQ(Money(), before + 400);  // the amount shown when the window opened
     EXPECT_EQ(B("X1").CountAdShow, 3);
     EXPECT_LT(B("X1").CurrentTimeShow, 1.f);  // its hidden period starts again
+}
+
+// A video on screen and an interstitial asked for meanwhile: the interstitial is refused and changes nothing,
+// and the video pays as it would alone. A paced attempt waits for the video to close.
+TEST_F(AdsBooster, AVideoWatchedWhileAnInterstitialIsAskedForStillPays) {
+    struct Case {
+        const char* name;
+        double waitBefore;  // from the booster window's opening, at 101 s of play, to the video
+        std::function<void()> during;
+        bool interstitialAfter;
+    };
+    const Case cases[] = {
+        {"a show asked for directly", 0,
+         [] { Ads::Show(Ads::AdType::Interstitial, [] { ADD_FAILURE() << "an interstitial that never showed completed"; }); },
+         false},
+        {"the 180-second pacing mark", 77, [] {}, true},
+        {"a room bought", 0, [] { game::InterstitialRequests::Request(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeHost();
+        Start(Boosters() + R"(, {"id": 20, "name": "Pacing", "components": [{"type": "InterstitialUpdate"}]})");
+        Seconds(101);
+        B("X1").OpenBoosterWindow();
+        Seconds(c.waitBefore);
+        const double before = Money();
+        Window().ShowVideoReward();
+        ASSERT_EQ(Showing(), engine::HouseAdFormat::Rewarded);
+        Seconds(1);
+        c.during();
+        EXPECT_EQ(Showing(), engine::HouseAdFormat::Rewarded);
+        EXPECT_TRUE(Ads::Loaded(Ads::AdType::Interstitial)) << "the refused show used up the loaded interstitial";
+        Seconds(3.5);
+        EXPECT_EQ(Money(), before + 400);
+        CloseAd();
+        Seconds(1.5);
+        EXPECT_EQ(Showing() == engine::HouseAdFormat::Interstitial, c.interstitialAfter);
+    }
 }
 
 } // namespace

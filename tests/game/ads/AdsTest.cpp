@@ -99,7 +99,7 @@ protected:
         house.interstitialCloseAfter = 2;
         house.rewardedSeconds = 4;
         sdk.Configure(house);
-        s.settings.adSdkKey = std::string(86, 'k');
+        s.settings.adSdkKey = key;
         s.settings.interstitialUnitId = kInterstitialId;
         s.settings.rewardedUnitId = kRewardedId;
         LoadScene(R"({"objects": [{"id": 1, "name": "Ads", "components": [{"type": "AdsController"}]})" + extra + "]}");
@@ -117,6 +117,7 @@ protected:
     }
 
     RecordingSdk sdk;
+    std::string key = std::string(86, 'k');
     std::vector<std::string> heard;
 };
 
@@ -129,6 +130,32 @@ TEST_F(AdsMediationAdapter, ConnectsInitialisesWithConsentAndLoadsBothKinds) {
     WaitUntilLoaded();
     EXPECT_TRUE(Ads::Loaded(AdType::Banner));
     EXPECT_EQ(sdk.LoadRequests(), 2);
+}
+
+TEST_F(AdsMediationAdapter, WithoutAKeyTheSdkNeverInitialisesAndSaysSo) {
+    key.clear();
+    Start();
+    Seconds(5);
+    EXPECT_FALSE(sdk.IsInitialized());
+    EXPECT_FALSE(Adapter().IsWired());
+    EXPECT_FALSE(Ads::Loaded(AdType::RewardedVideo));
+    EXPECT_TRUE(log->Contains("Ads SDK: no SDK key was set; the SDK does not initialise and no advert will load"));
+}
+
+TEST_F(AdsMediationAdapter, LoadsFailWhileOfflineAndResumeOnceTheNetworkIsBack) {
+    Start();
+    WaitUntilLoaded();
+    ShowCounting(AdType::RewardedVideo);
+    host->services.network.Set(Reach::NotReachable);
+    Seconds(1);
+    ASSERT_TRUE(sdk.CloseAd());  // the reload asked for at the close fails, and so does every retry
+    const int before = sdk.LoadRequests();
+    Seconds(10);
+    EXPECT_GE(sdk.LoadRequests(), before + 2);
+    host->services.network.Set(Reach::ReachableViaLocalAreaNetwork);
+    EXPECT_FALSE(Ads::Loaded(AdType::RewardedVideo));
+    Seconds(5);  // the next retry, 3 s after the last failure, and its load
+    EXPECT_TRUE(Ads::Loaded(AdType::RewardedVideo));
 }
 
 TEST_F(AdsMediationAdapter, OfflineItWaitsInStepsOfThreeRealSecondsThenConnects) {
@@ -201,6 +228,7 @@ TEST_F(AdsMediationAdapter, FailedDisplayCallsNothingAndReloadsAtOnce) {
     sdk.Configure(house);
     const int loads = sdk.LoadRequests();
     ShowCounting(AdType::RewardedVideo);
+    Frames(2);  // the failure frees the screen for the next show
     ShowCounting(AdType::Interstitial);
     Frames(2);
     EXPECT_TRUE(heard.empty());
