@@ -25,6 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/json/RecordFields.h"
+#include "engine/scene/FieldCheck.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/WindowBoosterAds.h"
+#include "game/config/CheckedTables.h"
 #include "game/ui/FeedbackRequests.h"
 #include "game/ui/WindowsController.h"
 
@@ -93,6 +94,13 @@ void Booster::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
                             {"time", b->CurrentTimeShow},
                             {"multiplier", b->MultiplierReward}});
     dump["boosters"] = boosters;
+}
+
+void Booster::CheckFields(const Booster& self, engine::FieldCheck& check) {
+    const auto* tables = check.Data<CheckedTables>();
+    if (!tables) return;
+    if (!self.NameLabel.empty()) tables->NeedsTranslation(check, "NameLabel", self.NameLabel);
+    if (!self.DescLabel.empty()) tables->NeedsTranslation(check, "DescLabel", self.DescLabel);
 }
 
 } // namespace game

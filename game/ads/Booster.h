@@ -40,6 +40,7 @@ public:
     // Its part of the state dump: "boosters".
     static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Booster>& f);
+    static void CheckFields(const Booster& self, engine::FieldCheck& check);
 
 private:
     void SlideTo(float _x);

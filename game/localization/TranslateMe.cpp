@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/text/Format.h"
+#include "game/config/CheckedTables.h"
 #include "game/localization/LocalizationController.h"
 
 namespace game {
@@ -75,6 +76,10 @@ void TranslateMe::DescribeFields(engine::Fields<TranslateMe>& f) {
         .Add("_format", &TranslateMe::_format)
         .Add("_useTextMesh", &TranslateMe::_useTextMesh)
         .Add("_changeFont", &TranslateMe::_changeFont);
+}
+
+void TranslateMe::CheckFields(const TranslateMe& self, engine::FieldCheck& check) {
+    if (const auto* tables = check.Data<CheckedTables>()) tables->NeedsTranslation(check, "_key", self._key);
 }
 
 } // namespace game

@@ -28,6 +28,7 @@ public:
     void OnDestroy() override;
 
     static void DescribeFields(engine::Fields<TranslateMe>& f);
+    static void CheckFields(const TranslateMe& self, engine::FieldCheck& check);
 
 private:
     void Translate();

@@ -111,4 +111,20 @@ void HumanSpawner::DumpState(const engine::Scene& scene, engine::StateDump& dump
     dump["team_size"] = spawner ? spawner->CountHumanPassedCasting : 0;
 }
 
+namespace {
+bool AnyPoint(const std::vector<engine::GameObject*>& _points) {
+    for (const auto* p : _points)
+        if (p) return true;
+    return false;
+}
+} // namespace
+
+void HumanSpawner::CheckFields(const HumanSpawner& self, engine::FieldCheck& check) {
+    if (!check.Whole()) return;
+    if (!check.scene().HasTemplate(self.HumanTemplate))
+        check.Fault("HumanTemplate", "\"" + self.HumanTemplate + "\" is no template of the scene");
+    if (!AnyPoint(self.SpawnPonts)) check.Fault("SpawnPonts", "empty; no candidate can arrive");
+    if (!AnyPoint(self.SpawnPontsInside)) check.Fault("SpawnPontsInside", "empty; the team cannot come back after a restart");
+}
+
 } // namespace game

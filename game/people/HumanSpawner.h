@@ -28,6 +28,7 @@ public:
     // Its part of the state dump: "team_size".
     static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<HumanSpawner>& f);
+    static void CheckFields(const HumanSpawner& self, engine::FieldCheck& check);
 
     void SavePrefs();
     void LoadPrefs();

@@ -1,6 +1,10 @@
 #include "game/people/LocationController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/core/Scene.h"
+#include "game/config/CheckedTables.h"
+#include "game/rooms/Equipment.h"
 
 namespace game {
 
@@ -42,6 +46,31 @@ std::optional<glm::vec3> LocationController::Draw(const std::vector<engine::Game
         Log(gameObject()->Name() + ": LocationController." + _listName +
             " has no waiting point to draw; people stay where they stand");
     return std::nullopt;
+}
+
+void LocationController::CheckFields(const LocationController& self, engine::FieldCheck& check) {
+    if (!check.Whole()) return;
+    // People without equipment loaf towards the first five room kinds; the dance room's points are drawn
+    // only for its own equipment.
+    bool danceRoomEquipment = false;
+    if (const auto* tables = check.Data<CheckedTables>())
+        for (const Equipment* e : check.scene().FindComponents<Equipment>())
+            if (const RoomEquipmentConfig* row = e->Id.empty() ? nullptr : tables->Row(e->Id))
+                danceRoomEquipment = danceRoomEquipment || row->CurrentTypeRoom == TypeRoom::danceRoom;
+    const std::pair<const char*, const std::vector<engine::GameObject*>*> lists[] = {
+        {"AllWaitcCastingPoints", &self.AllWaitcCastingPoints},
+        {"AllWaitInterviewPoints", &self.AllWaitInterviewPoints},
+        {"AllWaitBedroomPoints", &self.AllWaitBedroomPoints},
+        {"AllWaitGymPoints", &self.AllWaitGymPoints},
+        {"AllWaitKithcenPoints", &self.AllWaitKithcenPoints},
+        {"AllWaitDanceRoomPoints", danceRoomEquipment ? &self.AllWaitDanceRoomPoints : nullptr},
+    };
+    for (const auto& [field, list] : lists) {
+        if (!list) continue;
+        bool any = false;
+        for (const auto* p : *list) any = any || p;
+        if (!any) check.Fault(field, "empty; people loafing towards this room stand still");
+    }
 }
 
 } // namespace game

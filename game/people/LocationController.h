@@ -28,6 +28,7 @@ public:
     std::vector<engine::GameObject*> AllWaitBedroomPoints;
 
     static void DescribeFields(engine::Fields<LocationController>& f);
+    static void CheckFields(const LocationController& self, engine::FieldCheck& check);
 
     // One point of the room kind's list, uniformly; a value outside the six draws from AllLoafInsidePoint.
     // None when that list is empty (logged once per list): the caller leaves the person where it stands.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "game/config/CheckedTables.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
@@ -81,6 +82,18 @@ engine::Routine PodiumEntity::UpdateLogic() {
         CurrentSpeaker = nullptr;
         co_await engine::WaitForSeconds(kStepSeconds);
     }
+}
+
+void PodiumEntity::CheckFields(const PodiumEntity& self, engine::FieldCheck& check) {
+    Equipment::CheckFields(self, check);
+    if (check.Whole() && !self.ParentRoom) check.Fault("ParentRoom", "missing; the podium never calls a guest");
+    const auto* tables = check.Data<CheckedTables>();
+    const RoomEquipmentConfig* row = tables && !self.Id.empty() ? tables->Row(self.Id) : nullptr;
+    const std::size_t levels = row && row->AllPrice ? row->AllPrice->size() : 0;
+    if (tables && tables->castingRows > 0 && tables->castingRows < levels)
+        check.FaultElsewhere(std::string(CheckedTables::kCastingFile) + ": " + std::to_string(tables->castingRows) +
+                             " rows, but the podium \"" + self.gameObject()->Path() + "\" has " + std::to_string(levels) +
+                             " levels; past the last row it casts on the last row's time and income");
 }
 
 } // namespace game

@@ -15,6 +15,7 @@ public:
         DescribeEquipmentFields(f);
         f.Add("ParentRoom", &PodiumEntity::ParentRoom);
     }
+    static void CheckFields(const PodiumEntity& self, engine::FieldCheck& check);
 
     // Only the casting cycle: the podium shows no upgrade stages.
     void InitMe() override;

@@ -8,12 +8,15 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/text/NumericText.h"
+#include "game/config/CheckedTables.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
+#include "game/rooms/Room.h"
 #include "game/schedule/ConcertController.h"
 #include "game/ui/FeedbackRequests.h"
 #include "game/ui/RoomWindowRequests.h"
+#include "game/ui/WindowRoom.h"
 
 namespace game {
 
@@ -272,6 +275,28 @@ void Equipment::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
                              {"speaker", speaker}});
     }
     dump["equipment"] = equipment;
+}
+
+void Equipment::CheckFields(const Equipment& self, engine::FieldCheck& check) {
+    const auto* tables = check.Data<CheckedTables>();
+    const RoomEquipmentConfig* row = tables && !self.Id.empty() ? tables->Row(self.Id) : nullptr;
+    if (self.Id.empty())
+        check.Fault("Id", std::string("missing; the equipment binds to no row of ") + CheckedTables::kEquipmentFile);
+    else if (tables && !row && !tables->equipment.empty())
+        check.Fault("Id", "\"" + self.Id + "\" is no id of " + CheckedTables::kEquipmentFile);
+    if (check.Whole()) {
+        if (!self.SelfRoomController)
+            check.Fault("SelfRoomController", "missing; the equipment belongs to no room");
+        else if (row && row->CurrentTypeRoom != self.SelfRoomController->TypeThisRoom)
+            check.Fault("SelfRoomController", "a room of kind " + TypeRoomName(self.SelfRoomController->TypeThisRoom) +
+                                                  ", but " + CheckedTables::kEquipmentFile + " puts \"" + self.Id +
+                                                  "\" in the " + TypeRoomName(row->CurrentTypeRoom));
+    }
+    // The room window shows a listed equipment's name and description; an id the table lacks is said above.
+    if (row && !self.NoAddedToList && check.scene().FindComponent<WindowRoom>()) {
+        tables->NeedsTranslation(check, "Id", self.Id + "_name");
+        tables->NeedsTranslation(check, "Id", self.Id + "_desc");
+    }
 }
 
 } // namespace game

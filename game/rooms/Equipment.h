@@ -39,6 +39,7 @@ public:
     // Its part of the state dump: "equipment".
     static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Equipment>& f);
+    static void CheckFields(const Equipment& self, engine::FieldCheck& check);
     // For the kinds built on equipment, which add fields of their own.
     template <class T>
     static void DescribeEquipmentFields(engine::Fields<T>& f);

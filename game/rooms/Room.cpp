@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/ads/InterstitialRequests.h"
+#include "game/config/CheckedTables.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/StoredNumber.h"
 #include "game/ui/RoomWindowRequests.h"
@@ -167,6 +168,13 @@ void Room::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
                          {"revenue_money", room->GetCurrentMoneyRevenueRoom()},
                          {"revenue_audience", room->GetCurrenAudienceRevenueRoom()}});
     dump["rooms"] = rooms;
+}
+
+void Room::CheckFields(const Room& self, engine::FieldCheck& check) {
+    if (const auto* tables = check.Data<CheckedTables>()) {
+        tables->NeedsTranslation(check, "TypeThisRoom", self.GetKeyName());
+        tables->NeedsTranslation(check, "TypeThisRoom", self.GetKeyDesc());
+    }
 }
 
 } // namespace game

@@ -36,6 +36,7 @@ public:
     // Its part of the state dump: "rooms".
     static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<Room>& f);
+    static void CheckFields(const Room& self, engine::FieldCheck& check);
 
     void GetConfig();
     void LoadPrefs();

@@ -7,8 +7,10 @@
 #include "engine/core/Scene.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumericText.h"
+#include "game/config/CheckedTables.h"
 #include "game/economy/GameController.h"
 #include "game/people/Human.h"
+#include "game/people/PodiumEntity.h"
 #include "game/rooms/Equipment.h"
 #include "game/rooms/RoomController.h"
 #include "game/ui/FeedbackRequests.h"
@@ -221,6 +223,40 @@ void ScheduleDayController::DumpState(const engine::Scene& scene, engine::StateD
         day["groups"] = groups;
     }
     dump["day"] = day;
+}
+
+void ScheduleDayController::CheckFields(const ScheduleDayController& self, engine::FieldCheck& check) {
+    const std::pair<const char*, const std::vector<Task>*> plans[] = {
+        {"AllDayTaskForGym", &self.AllDayTaskForGym},
+        {"AllDayTaskForGymAndDanceroom", &self.AllDayTaskForGymAndDanceroom},
+        {"AllDayTask", &self.AllDayTask},
+    };
+    const auto* tables = check.Data<CheckedTables>();
+    // The task label shows each task's name, and "Start Day" before the first, in the player's language.
+    if (tables && self.NameTaskLabel) tables->NeedsTranslation(check, "NameTaskLabel", kStartDayText);
+    for (const auto& [field, plan] : plans) {
+        for (const Task& task : *plan)
+            if (tables && !task.TaskName.empty()) tables->NeedsTranslation(check, "TaskName", task.TaskName);
+        if (!check.Whole()) continue;
+        if (plan->empty()) check.Fault(field, "no tasks; with these rooms bought nobody is sent to work");
+        for (std::size_t t = 0; t < plan->size(); ++t) {
+            const Task& task = (*plan)[t];
+            const std::string at = "task " + std::to_string(t + 1) + " \"" + task.TaskName + "\"";
+            if (task.AllGroupHuman.empty()) {
+                check.Fault(field, at + " has no groups; it pays and hands out nothing");
+                continue;
+            }
+            const std::size_t first = task.AllGroupHuman.front().AllAvailableEquipments.size();
+            if (first < kRewardMinEquipments)
+                check.Fault(field, at + ": its first group lists " + std::to_string(first) +
+                                       " equipment; the task pays no room revenue unless it lists two");
+            for (std::size_t g = 0; g < task.AllGroupHuman.size(); ++g)
+                for (const Equipment* e : task.AllGroupHuman[g].AllAvailableEquipments)
+                    if (dynamic_cast<const PodiumEntity*>(e))
+                        check.Fault(field, at + ", group " + std::to_string(g + 1) +
+                                               ": lists the casting podium; a member sent there is never cast and stops the casting");
+        }
+    }
 }
 
 } // namespace game

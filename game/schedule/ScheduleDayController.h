@@ -39,6 +39,7 @@ public:
     // Its part of the state dump: "day", without its concert.
     static void DumpState(const engine::Scene& scene, engine::StateDump& dump);
     static void DescribeFields(engine::Fields<ScheduleDayController>& f);
+    static void CheckFields(const ScheduleDayController& self, engine::FieldCheck& check);
 
     void Init();
     void DistributorTask();

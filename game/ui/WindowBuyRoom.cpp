@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/text/NumericText.h"
+#include "game/config/CheckedTables.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Room.h"
 #include "game/ui/WindowsController.h"
@@ -70,6 +71,10 @@ void WindowBuyRoom::BuyRoom() {
     GameController::Instance->SubtractMoney(*price);
     SelfRoomController->BuyMe();
     CloseWindow();
+}
+
+void WindowBuyRoom::CheckFields(const WindowBuyRoom&, engine::FieldCheck& check) {
+    if (const auto* tables = check.Data<CheckedTables>()) tables->NeedsTranslation(check, "", "BuyRoom");
 }
 
 } // namespace game

@@ -22,6 +22,7 @@ public:
     void BuyRoom();
 
     static void DescribeFields(engine::Fields<WindowBuyRoom>& f);
+    static void CheckFields(const WindowBuyRoom& self, engine::FieldCheck& check);
 };
 
 } // namespace game

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AppEventRequests.h"
+#include "game/config/CheckedTables.h"
 #include "game/config/RoomEquipmentConfig.h"
 #include "game/economy/FormattingNum.h"
 #include "game/economy/GameController.h"
@@ -291,6 +292,11 @@ void WindowRoom::Upgrade() {
     GameController::Instance->SubtractMoney(cost);
     SelfRoomController->UpgradeRoom();
     RefreshUI();
+}
+
+void WindowRoom::CheckFields(const WindowRoom&, engine::FieldCheck& check) {
+    if (const auto* tables = check.Data<CheckedTables>())
+        for (const char* key : {"Buy", "Upgrade"}) tables->NeedsTranslation(check, "", key);
 }
 
 } // namespace game

@@ -68,6 +68,7 @@ public:
     void Update() override;
 
     static void DescribeFields(engine::Fields<WindowRoom>& f);
+    static void CheckFields(const WindowRoom& self, engine::FieldCheck& check);
 
 protected:
     // Its entry of the dump's "windows" adds the selected equipment's id.
