@@ -145,6 +145,8 @@ bool GameSession::Start() {
         error_ = e.what();
         return false;
     }
+    // The navmesh is kept beside the save, so a start with the same scene reads it instead of building it.
+    host_->navigation.SetCacheFolder(fs::absolute(fs::path(savePath), ec).parent_path().string());
     host_->Awake();
     if (host_->HasFatalError()) {
         error_ = host_->FatalError();

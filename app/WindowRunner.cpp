@@ -71,6 +71,7 @@ public:
     }
 
     bool Open(std::string& error) {
+        sessionReady_ = Clock::now();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own handlers save first
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot start the window system: ") + SDL_GetError();
@@ -103,9 +104,11 @@ public:
         }
         // A timed or captured run draws as fast as it can; play follows the display.
         SDL_GL_SetSwapInterval(options_.frames ? 0 : 1);
+        contextReady_ = Clock::now();
         renderer_ = std::make_unique<render::Renderer>();
         if (!renderer_->Init(FindDataDir(options_.dataDir), error)) return false;
         renderer_->SetMeasuring(options_.report);
+        rendererReady_ = Clock::now();
 
         std::string why;
         if (auto out = SdlAudioOutput::Open(why))
@@ -368,13 +371,16 @@ private:
         double sum = 0;
         for (double v : sorted) sum += v;
         const double mean = sum / static_cast<double>(sorted.size());
-        const double p95 = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+        const auto percentile = [&](std::size_t p) { return sorted[std::min(sorted.size() - 1, sorted.size() * p / 100)]; };
         const auto& r = renderer_->Stats();
-        std::printf("first frame drawn %.0f ms after start\n",
-                    std::chrono::duration<double, std::milli>(firstFrame_ - started).count());
-        std::printf("%zu frames at %dx%d: mean %.2f ms (%.0f fps), 95th percentile %.2f ms; %zu solids, %zu shadows, "
-                    "%d draw calls\n",
-                    sorted.size(), drawW_, drawH_, mean, 1000.0 / mean, p95, r.solids, r.shadows, r.drawCalls);
+        const auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - started).count(); };
+        std::printf("first frame drawn %.0f ms after start (game loaded %.0f ms, window and GL context %.0f ms, "
+                    "renderer %.0f ms)\n",
+                    since(firstFrame_), since(sessionReady_), since(contextReady_), since(rendererReady_));
+        std::printf("%zu frames at %dx%d: mean %.2f ms (%.0f fps), 95th percentile %.2f ms, 99th percentile %.2f ms; "
+                    "%zu solids, %zu shadows, %d draw calls\n",
+                    sorted.size(), drawW_, drawH_, mean, 1000.0 / mean, percentile(95), percentile(99), r.solids,
+                    r.shadows, r.drawCalls);
         std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     }
 
@@ -392,7 +398,7 @@ private:
     std::string captureError_;
     bool wantShot_ = false;
     int shots_ = 0;
-    Clock::time_point firstFrame_;
+    Clock::time_point sessionReady_, contextReady_, rendererReady_, firstFrame_;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "engine/core/Host.h"
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavObstacle.h"
 
 namespace engine {
@@ -109,6 +110,127 @@ float Clamped(float v, float lo, float hi, float fallback) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
+// Where an obstacle cuts the floors: its four corners, and the heights between which it cuts.
+struct ObstacleCut {
+    float corners[12];
+    float low, high;
+};
+
+constexpr const char* kNoWalkableArea = "no walkable area";
+
+rcConfig ConfigFor(float bmin[3], float bmax[3]) {
+    rcConfig cfg{};
+    cfg.cs = kCellSize;
+    const double area = double(bmax[0] - bmin[0] + 4 * kCellSize) * double(bmax[2] - bmin[2] + 4 * kCellSize);
+    if (area / (double(cfg.cs) * cfg.cs) > kMaxCells) cfg.cs = static_cast<float>(std::sqrt(area / kMaxCells));
+    cfg.ch = kCellHeight;
+    for (int i : {0, 2}) {
+        bmin[i] -= 2 * cfg.cs;
+        bmax[i] += 2 * cfg.cs;
+    }
+    bmin[1] -= 1.f;
+    bmax[1] += kWalkerHeight + 1.f;
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.walkableSlopeAngle = 45.f;
+    cfg.walkableHeight = static_cast<int>(std::ceil(kWalkerHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(kWalkerClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(kWalkerRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = cfg.cs * 6.f;
+    cfg.detailSampleMaxError = cfg.ch;
+    return cfg;
+}
+
+std::vector<ObstacleCut> CutsOf(const Scene& scene, const rcConfig& cfg, const Log& log) {
+    std::vector<ObstacleCut> cuts;
+    for (const NavObstacle* obstacle : scene.FindComponents<NavObstacle>()) {
+        if (!obstacle->IsActiveAndEnabled()) continue;
+        const GameObject& o = *obstacle->gameObject();
+        const glm::vec3 c = o.Position();
+        const glm::vec3 half = glm::abs(obstacle->size) * 0.5f;
+        if (!Finite(c) || !Finite(half)) {
+            log.Write("Navigation: the NavObstacle on " + o.Path() + " has no usable size or position; skipped");
+            continue;
+        }
+        ObstacleCut cut{};
+        Corners(c, half.x, half.z, Yaw(o), cut.corners);
+        // Cuts floors within its height and those it hangs less than a person's height above.
+        // Two cells of slack above: a floor's surface sits up to a cell over its true height.
+        cut.low = c.y - half.y - kWalkerHeight;
+        cut.high = c.y + half.y + 2.f * cfg.ch;
+        cuts.push_back(cut);
+    }
+    return cuts;
+}
+
+// Detour's data of the floors less the cuts, by Recast's steps; the step that failed, or null.
+const char* BuildDetourData(rcContext& ctx, const rcConfig& cfg, const std::vector<float>& verts,
+                            const std::vector<int>& tris, const std::vector<ObstacleCut>& cuts, unsigned char*& data,
+                            int& dataSize) {
+    HeightfieldPtr solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return "heightfield";
+    // Floors are walkable by definition, whatever a rounding of their normal says.
+    const std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
+    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
+        return "rasterising floors";
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    CompactPtr chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return "compact heightfield";
+    solid.reset();
+    // Obstacles are cut out before erosion, so that people keep their radius from them as from floor edges.
+    for (const ObstacleCut& cut : cuts) rcMarkConvexPolyArea(&ctx, cut.corners, 4, cut.low, cut.high, RC_NULL_AREA, *chf);
+
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return "eroding";
+    if (!rcBuildDistanceField(&ctx, *chf)) return "distance field";
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return "regions";
+    ContoursPtr contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return "contours";
+    PolyMeshPtr pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return "polygons";
+    DetailPtr dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return "detail mesh";
+    if (pmesh->npolys == 0) return kNoWalkableArea;
+    // Detour's default filter walks only polygons with a flag set.
+    for (int i = 0; i < pmesh->npolys; ++i)
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkableFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = kWalkerHeight;
+    params.walkableRadius = kWalkerRadius;
+    params.walkableClimb = kWalkerClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return "Detour data";
+    return nullptr;
+}
+
 dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool keepApart, bool shortcut) {
     dtCrowdAgentParams p{};
     p.radius = Clamped(agent.radius, 0.05f, kMaxAgentRadius, kWalkerRadius);
@@ -189,17 +311,92 @@ bool Navigation::Build(const Scene& scene) {
     log_ = &scene.GetHost().log;
     const Log& log = *log_;
 
-    // Floors: two upward-facing triangles each.
     std::vector<float> verts;
     std::vector<int> tris;
     float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
+    GatherFloors(scene, verts, tris, bmin, bmax);
+    if (floors_.empty()) {
+        // A scene without people has nothing to say about walking; the first agent hears of it instead.
+        noMeshReported_ = !scene.FindComponents<NavMeshAgent>().empty();
+        if (noMeshReported_) log.Write(kNoFloor);
+        return false;
+    }
+    const rcConfig cfg = ConfigFor(bmin, bmax);
+    cellSize_ = cfg.cs;
+    const std::vector<ObstacleCut> cuts = CutsOf(scene, cfg, log);
+
+    noMeshReported_ = true;
+    auto fail = [&](const char* step) {
+        log.Write(std::string("Navigation: could not build the navmesh (") + step + "); agents will stand still");
+        Reset();
+        return false;
+    };
+
+    // Everything the mesh is made from, so that a mesh kept from an earlier start is used only when it
+    // would come out the same.
+    NavMeshKey key;
+    key.Add(verts);
+    key.Add(tris);
+    key.Add(&cfg, sizeof cfg);
+    key.Add(cuts);
+    const float walker[4] = {kWalkerHeight, kWalkerRadius, kWalkerClimb, static_cast<float>(kWalkableFlag)};
+    key.Add(walker, sizeof walker);
+    const NavMeshCache cache(cacheFolder_);
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    bool kept = false;
+    if (auto bytes = cache.Load(key.Value())) {
+        data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes->size()), DT_ALLOC_PERM));
+        if (data) {
+            std::copy(bytes->begin(), bytes->end(), data);
+            dataSize = static_cast<int>(bytes->size());
+            kept = true;
+        }
+    }
+    if (!kept) {
+        BuildContext ctx(log);
+        if (const char* step = BuildDetourData(ctx, cfg, verts, tris, cuts, data, dataSize)) {
+            if (step != kNoWalkableArea) return fail(step);
+            log.Write("Navigation: the floors leave no walkable area once obstacles and edges are cut; "
+                      "agents will stand still");
+            Reset();
+            return false;
+        }
+        if (!cacheFolder_.empty() && !cache.Store(key.Value(), data, static_cast<std::size_t>(dataSize)))
+            log.Write("Navigation: cannot keep the navmesh in " + cache.PathOf(key.Value()) + "; it is built at every start");
+    }
+    mesh_.reset(dtAllocNavMesh());
+    if (!mesh_ || dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("Detour mesh");
+    }
+    query_.reset(dtAllocNavMeshQuery());
+    if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) return fail("Detour query");
+    crowd_ = MakeCrowd(kFirstCrowdSize);
+    if (!crowd_) return fail("crowd");
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh_).getTile(0);
+    polygons_ = tile && tile->header ? tile->header->polyCount : 0;
+
+    log.Write("Navigation: navmesh of " + std::to_string(polygons_) + " polygons (floors: " +
+              std::to_string(floors_.size()) + ", obstacles: " + std::to_string(cuts.size()) + ")" +
+              (kept ? ", kept from an earlier start" : ""));
+
+    for (NavMeshAgent* a : agents_)
+        if (a->on_ && a->IsActiveAndEnabled()) Join(*a);
+    return true;
+}
+
+void Navigation::GatherFloors(const Scene& scene, std::vector<float>& verts, std::vector<int>& tris, float bmin[3],
+                              float bmax[3]) {
+    // Two upward-facing triangles each.
     for (const NavFloor* floor : scene.FindComponents<NavFloor>()) {
         if (!floor->IsActiveAndEnabled()) continue;
         const GameObject& o = *floor->gameObject();
         const glm::vec3 c = o.Position();
         const float halfX = std::abs(floor->size.x) * 0.5f, halfZ = std::abs(floor->size.z) * 0.5f;
         if (!Finite(c) || !std::isfinite(halfX) || !std::isfinite(halfZ) || halfX <= 0.f || halfZ <= 0.f) {
-            log.Write("Navigation: the NavFloor on " + o.Path() + " has no usable size or position; skipped");
+            log_->Write("Navigation: the NavFloor on " + o.Path() + " has no usable size or position; skipped");
             continue;
         }
         const float yaw = Yaw(o);
@@ -218,145 +415,6 @@ bool Navigation::Build(const Scene& scene) {
             rcVmax(bmax, corners + i * 3);
         }
     }
-    if (floors_.empty()) {
-        // A scene without people has nothing to say about walking; the first agent hears of it instead.
-        noMeshReported_ = !scene.FindComponents<NavMeshAgent>().empty();
-        if (noMeshReported_) log.Write(kNoFloor);
-        return false;
-    }
-
-    rcConfig cfg{};
-    cfg.cs = kCellSize;
-    const double area = double(bmax[0] - bmin[0] + 4 * kCellSize) * double(bmax[2] - bmin[2] + 4 * kCellSize);
-    if (area / (double(cfg.cs) * cfg.cs) > kMaxCells) cfg.cs = static_cast<float>(std::sqrt(area / kMaxCells));
-    cfg.ch = kCellHeight;
-    for (int i : {0, 2}) {
-        bmin[i] -= 2 * cfg.cs;
-        bmax[i] += 2 * cfg.cs;
-    }
-    bmin[1] -= 1.f;
-    bmax[1] += kWalkerHeight + 1.f;
-    rcVcopy(cfg.bmin, bmin);
-    rcVcopy(cfg.bmax, bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    cfg.walkableSlopeAngle = 45.f;
-    cfg.walkableHeight = static_cast<int>(std::ceil(kWalkerHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(kWalkerClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(kWalkerRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = cfg.cs * 6.f;
-    cfg.detailSampleMaxError = cfg.ch;
-    cellSize_ = cfg.cs;
-
-    BuildContext ctx(log);
-    noMeshReported_ = true;
-    auto fail = [&](const char* step) {
-        log.Write(std::string("Navigation: could not build the navmesh (") + step + "); agents will stand still");
-        Reset();
-        return false;
-    };
-
-    HeightfieldPtr solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("heightfield");
-    // Floors are walkable by definition, whatever a rounding of their normal says.
-    const std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
-    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
-                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
-        return fail("rasterising floors");
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    CompactPtr chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("compact heightfield");
-    solid.reset();
-
-    // Obstacles are cut out before erosion, so that people keep their radius from them as from floor edges.
-    int obstacles = 0;
-    for (const NavObstacle* obstacle : scene.FindComponents<NavObstacle>()) {
-        if (!obstacle->IsActiveAndEnabled()) continue;
-        const GameObject& o = *obstacle->gameObject();
-        const glm::vec3 c = o.Position();
-        const glm::vec3 half = glm::abs(obstacle->size) * 0.5f;
-        if (!Finite(c) || !Finite(half)) {
-            log.Write("Navigation: the NavObstacle on " + o.Path() + " has no usable size or position; skipped");
-            continue;
-        }
-        float corners[12];
-        Corners(c, half.x, half.z, Yaw(o), corners);
-        // Cuts floors within its height and those it hangs less than a person's height above.
-        // Two cells of slack above: a floor's surface sits up to a cell over its true height.
-        rcMarkConvexPolyArea(&ctx, corners, 4, c.y - half.y - kWalkerHeight, c.y + half.y + 2.f * cfg.ch,
-                             RC_NULL_AREA, *chf);
-        ++obstacles;
-    }
-
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
-    ContoursPtr contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return fail("contours");
-    PolyMeshPtr pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
-    DetailPtr dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("detail mesh");
-    if (pmesh->npolys == 0) {
-        log.Write("Navigation: the floors leave no walkable area once obstacles and edges are cut; "
-                  "agents will stand still");
-        Reset();
-        return false;
-    }
-    // Detour's default filter walks only polygons with a flag set.
-    for (int i = 0; i < pmesh->npolys; ++i)
-        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkableFlag;
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = kWalkerHeight;
-    params.walkableRadius = kWalkerRadius;
-    params.walkableClimb = kWalkerClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("Detour data");
-    mesh_.reset(dtAllocNavMesh());
-    if (!mesh_ || dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return fail("Detour mesh");
-    }
-    query_.reset(dtAllocNavMeshQuery());
-    if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) return fail("Detour query");
-    crowd_ = MakeCrowd(kFirstCrowdSize);
-    if (!crowd_) return fail("crowd");
-    polygons_ = pmesh->npolys;
-
-    log.Write("Navigation: navmesh of " + std::to_string(polygons_) + " polygons (floors: " +
-              std::to_string(floors_.size()) + ", obstacles: " + std::to_string(obstacles) + ")");
-
-    for (NavMeshAgent* a : agents_)
-        if (a->on_ && a->IsActiveAndEnabled()) Join(*a);
-    return true;
 }
 
 std::unique_ptr<dtCrowd, Navigation::FreeCrowd> Navigation::MakeCrowd(int capacity) {

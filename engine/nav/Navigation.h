@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -29,6 +30,8 @@ public:
     // Builds the mesh from every active floor and obstacle, replacing an earlier one; agents already walking
     // move onto the new mesh. False when nothing is walkable: agents then stand still.
     bool Build(const Scene& scene);
+    // Where meshes are kept between starts, by what they are built from; empty (the default): built every time.
+    void SetCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
     // Moves the agents by `dt` scaled seconds and writes their objects' positions and facing.
     void Step(float dt);
 
@@ -64,6 +67,8 @@ private:
     float WalkedDistanceLeft(const NavMeshAgent& agent) const;
 
     void Reset();
+    // The active floors as triangles, and their bounds; fills `floors_`.
+    void GatherFloors(const Scene& scene, std::vector<float>& verts, std::vector<int>& tris, float bmin[3], float bmax[3]);
     std::unique_ptr<dtCrowd, FreeCrowd> MakeCrowd(int capacity);
     // Moves every agent into a crowd twice the size; false at the limit.
     bool GrowCrowd();
@@ -77,6 +82,7 @@ private:
     bool MayMeetSomeone(const dtCrowdAgent& ag) const;
 
     const Log* log_ = nullptr;
+    std::string cacheFolder_;
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;

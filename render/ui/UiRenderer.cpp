@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeshLabel.h"
+#include "render/TextureUpload.h"
 #include "render/text/FontLibrary.h"
 #include "render/text/GlyphAtlas.h"
 #include "render/text/TextShaper.h"
@@ -165,14 +166,12 @@ const SpriteTexture* UiRenderer::Impl::Sprite(const engine::Scene& scene, const 
     sprite.size = {w, h};
     glGenTextures(1, &sprite.texture);
     glBindTexture(GL_TEXTURE_2D, sprite.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Rows flipped: the file's first row is the top, the batch's v runs up.
     std::vector<unsigned char> flipped(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
         std::copy_n(pixels + static_cast<std::size_t>(h - 1 - y) * w * 4, w * 4, flipped.data() + static_cast<std::size_t>(y) * w * 4);
     stbi_image_free(pixels);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmapped(w, h, flipped.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

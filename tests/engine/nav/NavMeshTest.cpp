@@ -2,6 +2,8 @@
 // to walk on.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -9,6 +11,7 @@
 #include "engine/scene/HostComponents.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/nav/NavFixture.h"
+#include "engine/storage/ScratchDir.h"
 
 namespace {
 
@@ -178,6 +181,83 @@ TEST_F(NavMesh, SceneFileNamesTheComponentsAndTheirFields) {
     EXPECT_FLOAT_EQ(agent->acceleration, 12.f);
     EXPECT_TRUE(host->navigation.HasMesh());
     EXPECT_TRUE(log->Contains("(floors: 1, obstacles: 1)"));
+}
+
+} // namespace
+
+namespace {
+
+// A mesh kept beside the save is used only for the very floors and obstacles it was built from.
+class NavMeshKept : public test::NavFixture {
+protected:
+    NavMeshKept() {
+        Floor({0.f, 0.f, 0.f}, {20.f, 0.f, 20.f});
+        wall = Obstacle({0.f, 1.f, 0.f}, {0.4f, 2.f, 8.f});
+        host->navigation.SetCacheFolder(dir.Path());
+    }
+    // Builds again and tells whether the kept mesh was used.
+    bool Rebuild() {
+        log->lines.clear();
+        EXPECT_TRUE(host->navigation.Build(host->scene));
+        return log->Contains("kept from an earlier start");
+    }
+    std::vector<std::filesystem::path> Kept() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files.push_back(e.path());
+        return files;
+    }
+    storage_test::ScratchDir dir;
+    engine::GameObject* wall = nullptr;
+    const vec3 from{-5.f, 0.f, 0.f}, to{5.f, 0.f, 0.f};
+};
+
+TEST_F(NavMeshKept, ASecondStartReadsTheSameMeshAndAChangedSceneBuildsItsOwn) {
+    EXPECT_FALSE(Rebuild());
+    const auto built = host->navigation.FindPath(from, to);
+    const int polygons = host->navigation.PolygonCount();
+    ASSERT_EQ(Kept().size(), 1u);
+
+    EXPECT_TRUE(Rebuild());
+    EXPECT_EQ(host->navigation.PolygonCount(), polygons);
+    EXPECT_EQ(host->navigation.FindPath(from, to), built);
+
+    // The wall moved: another mesh, and the old one goes.
+    const auto before = Kept();
+    wall->SetPosition({2.f, 1.f, 0.f});
+    EXPECT_FALSE(Rebuild());
+    EXPECT_NE(host->navigation.FindPath(from, to), built);
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_NE(Kept(), before);
+    EXPECT_TRUE(Rebuild());
+}
+
+TEST_F(NavMeshKept, ADamagedOrCutFileIsBuiltAgainAndReplaced) {
+    EXPECT_FALSE(Rebuild());
+    const auto built = host->navigation.FindPath(from, to);
+    const auto file = Kept().at(0);
+    const auto size = std::filesystem::file_size(file);
+    for (const char* damage : {"flip", "cut", "empty"}) {
+        SCOPED_TRACE(damage);
+        if (std::string(damage) == "flip") {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(size / 2));
+            f.put('\x5a');
+        } else {
+            std::filesystem::resize_file(file, std::string(damage) == "cut" ? size - 7 : 0);
+        }
+        EXPECT_FALSE(Rebuild());
+        EXPECT_EQ(host->navigation.FindPath(from, to), built);
+        EXPECT_EQ(std::filesystem::file_size(file), size);
+        EXPECT_TRUE(Rebuild());
+    }
+}
+
+TEST_F(NavMeshKept, AFolderThatCannotBeWrittenOnlyCostsTheBuild) {
+    host->navigation.SetCacheFolder(dir.File("no/such/folder"));
+    EXPECT_FALSE(Rebuild());
+    EXPECT_TRUE(log->Contains("cannot keep the navmesh"));
+    EXPECT_FALSE(host->navigation.FindPath(from, to).empty());
+    EXPECT_FALSE(Rebuild());
 }
 
 } // namespace
