@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "app/GameSession.h"
@@ -147,7 +148,53 @@ private:
                 Add(at + Quoted(key) + " is the key of row " + std::to_string(it->second) + " as well; only that row is shown");
             }
             tables_.translations->insert(key);
+            if (!key.empty()) CheckTranslationTexts(*(*rows)[r], r);
         }
+    }
+
+    // Every language of a row has its own text, with the placeholders of the English one ("{0}"): a text
+    // left empty shows nothing, one left in English shows it to a reader of another script, and a lost
+    // placeholder drops the price or the name out of the sentence.
+    void CheckTranslationTexts(const game::LocalizationController::LocalDictionaryWord& _row, std::size_t _r) {
+        using Word = game::LocalizationController::LocalDictionaryWord;
+        struct Column {
+            const char* name;
+            std::string Word::*text;
+            bool ownScript;  // never the same as the English text
+        };
+        static constexpr Column kColumns[] = {
+            {"Russian", &Word::Russian, true},     {"German", &Word::German, false},   {"French", &Word::French, false},
+            {"Spanish", &Word::Spanish, false},    {"Chinese", &Word::Chinese, true},  {"Korean", &Word::Korean, true},
+            {"Japanese", &Word::Japanese, true},   {"Portuguese", &Word::Portuguese, false},
+        };
+        const std::string at = FileOf(kTranslationTable) + ": row " + std::to_string(_r) + " (" + Quoted(_row.Key) + "), key ";
+        if (_row.English.empty()) Add(at + "\"English\": no text");
+        const std::set<std::string> wanted = Placeholders(_row.English);
+        // A single word may be the same in a language of the Latin script ("Concert"); a sentence is not.
+        const bool sentence = _row.English.find(' ') != std::string::npos;
+        for (const Column& c : kColumns) {
+            const std::string& text = _row.*c.text;
+            if (text.empty()) {
+                Add(at + Quoted(c.name) + ": no text; the label would be empty");
+                continue;
+            }
+            if (text == _row.English && !_row.English.empty() && (c.ownScript || sentence))
+                Add(at + Quoted(c.name) + ": still the English text " + Quoted(text));
+            for (const std::string& p : wanted)
+                if (!Placeholders(text).count(p)) Add(at + Quoted(c.name) + ": the placeholder " + p + " is missing");
+        }
+    }
+
+    static std::set<std::string> Placeholders(const std::string& _text) {
+        std::set<std::string> found;
+        for (std::size_t at = _text.find('{'); at != std::string::npos; at = _text.find('{', at + 1)) {
+            const std::size_t end = _text.find('}', at);
+            if (end == std::string::npos) break;
+            const std::string inside = _text.substr(at + 1, end - at - 1);
+            if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string::npos)
+                found.insert("{" + inside + "}");
+        }
+        return found;
     }
 
     void CheckScene() {

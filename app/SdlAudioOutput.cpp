@@ -69,6 +69,38 @@ void SdlAudioOutput::Play(const engine::ClipData& clip, float volume, double) {
     voices_.push_back({std::move(samples), 0, std::clamp(volume, 0.f, 1.f)});
 }
 
+void SdlAudioOutput::SetMusic(std::shared_ptr<const engine::ClipData> clip, float volume) {
+    std::shared_ptr<const std::vector<Sint16>> samples;
+    {
+        std::lock_guard lock(mutex_);
+        if (clip && clip.get() == music_.clip) {
+            music_.target = std::clamp(volume, 0.f, 1.f);
+            return;
+        }
+    }
+    // Resampled outside the lock: the device's callback must not wait for it.
+    if (clip) samples = std::make_shared<const std::vector<Sint16>>(ToDevice(clip->sound, rate_));
+    std::lock_guard lock(mutex_);
+    if (!clip || samples->empty()) {
+        music_ = {};
+        return;
+    }
+    music_ = {clip.get(), std::move(samples), 0, 0.f, std::clamp(volume, 0.f, 1.f)};
+}
+
+void SdlAudioOutput::MixMusic(std::size_t n) {
+    if (!music_.samples) return;
+    const auto& s = *music_.samples;
+    // A full change of volume takes about a quarter of a second.
+    const float step = 4.f / static_cast<float>(rate_ * 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (music_.volume < music_.target) music_.volume = std::min(music_.target, music_.volume + step);
+        else if (music_.volume > music_.target) music_.volume = std::max(music_.target, music_.volume - step);
+        mix_[i] += static_cast<float>(s[music_.at]) * music_.volume;
+        if (++music_.at >= s.size()) music_.at = 0;
+    }
+}
+
 void SdlAudioOutput::Callback(void* self, Uint8* stream, int bytes) {
     static_cast<SdlAudioOutput*>(self)->Mix(reinterpret_cast<Sint16*>(stream), bytes / 4);
 }
@@ -84,6 +116,7 @@ void SdlAudioOutput::Mix(Sint16* out, int frames) {
             v.at += take;
         }
         std::erase_if(voices_, [](const Voice& v) { return v.at >= v.samples->size(); });
+        MixMusic(n);
     }
     for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<Sint16>(std::clamp(mix_[i], -32768.f, 32767.f));
 }

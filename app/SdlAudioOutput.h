@@ -17,6 +17,7 @@ public:
     ~SdlAudioOutput() override;
 
     void Play(const engine::ClipData& clip, float volume, double time) override;
+    void SetMusic(std::shared_ptr<const engine::ClipData> clip, float volume) override;
     // What the device's callback does: the next `frames` stereo frames of every sounding clip, summed.
     void Mix(Sint16* out, int frames);
     int SampleRate() const { return rate_; }
@@ -35,6 +36,16 @@ private:
     int rate_ = 44100;
     std::mutex mutex_;
     std::vector<Voice> voices_;
+    // The looping music; its volume glides to `target` so a change never clicks.
+    struct Music {
+        const engine::ClipData* clip = nullptr;  // which clip, to tell a new one from a volume change
+        std::shared_ptr<const std::vector<Sint16>> samples;
+        std::size_t at = 0;
+        float volume = 0.f;
+        float target = 0.f;
+    };
+    Music music_;
+    void MixMusic(std::size_t n);
     std::vector<float> mix_;
 };
 

@@ -38,6 +38,7 @@
 #include "game/ads/AttributionHandler.h"
 #include "game/ads/Booster.h"
 #include "game/ads/BoosterController.h"
+#include "game/ads/HouseAdTexts.h"
 #include "game/ads/InterstitialUpdate.h"
 #include "game/ads/SocialSdkController.h"
 #include "game/ads/WindowBoosterAds.h"
@@ -113,6 +114,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<AttributionHandler>("AttributionHandler");
     registry.Register<SocialSdkController>("SocialSdkController");
     registry.Register<engine::HouseAdPanel>("HouseAdPanel");
+    registry.Register<HouseAdTexts>("HouseAdTexts");
     registry.Register<TutorController>("TutorController");
 }
 

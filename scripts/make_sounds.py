@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises the interface sounds into data/Sounds as short 16-bit mono PCM WAV files.
+"""Synthesises the interface sounds and the music loop into data/Sounds as 16-bit mono PCM WAV files.
 
 Run from anywhere: python3 scripts/make_sounds.py. Only the standard library is used, and the output
 is the same on every run, so the files in the repository can be checked against it.
@@ -44,6 +44,46 @@ SOUNDS = {
     # A short tick for interface taps.
     "UiClick": tone([(0.00, 0.04, 1500, 1100)], decay=40.0, harmonics=(1.0, 0.5)),
 }
+
+
+def note_hz(semitones_from_a4):
+    return 440.0 * 2 ** (semitones_from_a4 / 12)
+
+
+def music():
+    """A calm loop for the studio: four slow chords (C, A minor, F, G) as soft pads, a music-box
+    arpeggio over them and a low root. Whatever rings past the end is folded back onto the start, so the
+    loop joins without a seam."""
+    bar, bars = 4.0, 4
+    length = int(bar * bars * RATE)
+    out = [0.0] * length
+    # Semitones from A4: the chord's notes around middle C, and its root an octave and more below.
+    chords = [(-9, -5, -2), (-12, -9, -5), (-16, -12, -9), (-14, -10, -7)]
+    roots = [-33, -36, -40, -38]
+
+    def add(start, seconds, hz, level, attack, decay, harmonics):
+        first, count = int(start * RATE), int(seconds * RATE)
+        step = 2 * math.pi * hz / RATE
+        for i in range(count):
+            t = i / RATE
+            env = min(1.0, t / attack) * math.exp(-decay * t) * min(1.0, (count - i) / (0.05 * RATE))
+            v = env * level * sum(a * math.sin(step * i * (k + 1)) for k, a in enumerate(harmonics))
+            out[(first + i) % length] += v
+
+    for n, (chord, root) in enumerate(zip(chords, roots)):
+        start = n * bar
+        for semis in chord:
+            add(start, bar + 1.5, note_hz(semis), 0.16, 0.6, 0.35, (1.0, 0.25, 0.08))
+        add(start, bar + 1.0, note_hz(root), 0.22, 0.05, 0.5, (1.0, 0.2))
+        # The arpeggio: up through the chord an octave higher, one note each half second.
+        tones = [s + 12 for s in chord] + [chord[0] + 24, chord[2] + 12, chord[1] + 12, chord[0] + 12]
+        for k, semis in enumerate(tones):
+            add(start + k * 0.5, 1.2, note_hz(semis), 0.07, 0.004, 3.0, (1.0, 0.1))
+    loudest = max(abs(v) for v in out) or 1.0
+    return [int(32767 * 0.5 * v / loudest) for v in out]
+
+
+SOUNDS["Music"] = music()
 
 
 def main():

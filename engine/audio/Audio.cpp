@@ -1,9 +1,34 @@
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 void Audio::SetOutput(std::unique_ptr<AudioOutput> output) {
     output_ = output ? std::move(output) : std::make_unique<SilentAudioOutput>();
+    // A new device takes over the music where the old one left it.
+    if (!music_.empty()) output_->SetMusic(clips.Get(music_), musicVolume_);
+}
+
+void Audio::PlayMusic(const AudioClip& clip, float volume) {
+    auto data = clip.IsSet() ? clips.Get(clip.name) : nullptr;
+    if (!data) {
+        StopMusic();
+        return;
+    }
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+    if (music_ == clip.name && musicVolume_ == volume) return;
+    music_ = clip.name;
+    musicVolume_ = volume;
+    output_->SetMusic(std::move(data), volume);
+}
+
+void Audio::StopMusic() {
+    if (music_.empty()) return;
+    music_.clear();
+    musicVolume_ = 0.f;
+    output_->SetMusic(nullptr, 0.f);
 }
 
 void Audio::PlayOneShot(const AudioClip& clip, float volume, double time) {

@@ -20,11 +20,19 @@ public:
 
     // Plays nothing for an unset or missing clip.
     void PlayOneShot(const AudioClip& clip, float volume, double time);
+    // The music: one clip looping under the one-shots. An unset or missing clip stops it; the clip that
+    // loops already only takes the new volume (0..1, clamped).
+    void PlayMusic(const AudioClip& clip, float volume);
+    void StopMusic();
+    const std::string& MusicClip() const { return music_; }  // empty while none loops
+    float MusicVolume() const { return musicVolume_; }
 
     AudioClips clips;
 
 private:
     std::unique_ptr<AudioOutput> output_;
+    std::string music_;
+    float musicVolume_ = 0.f;
 };
 
 } // namespace engine

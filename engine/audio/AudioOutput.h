@@ -3,6 +3,7 @@
 // silent one, which plays nothing and remembers what it was asked to play.
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/audio/WavFile.h"
@@ -19,6 +20,9 @@ public:
     virtual ~AudioOutput() = default;
     // Starts a one-shot; it overlaps whatever is sounding already. `time` is the host's real time.
     virtual void Play(const ClipData& clip, float volume, double time) = 0;
+    // The one looping clip under the one-shots, at `volume`; null stops it. The clip it already loops
+    // only changes its volume and goes on where it was.
+    virtual void SetMusic(std::shared_ptr<const ClipData> clip, float volume) = 0;
 };
 
 class SilentAudioOutput : public AudioOutput {
@@ -31,6 +35,10 @@ public:
     };
 
     void Play(const ClipData& clip, float volume, double time) override;
+    void SetMusic(std::shared_ptr<const ClipData> clip, float volume) override;
+    // The looping clip's name, empty when none loops, and its volume.
+    const std::string& Music() const { return music_; }
+    float MusicVolume() const { return musicVolume_; }
 
     // The most recent plays, oldest first; a long headless run keeps only the last kKeep.
     const std::deque<Played>& Plays() const { return plays_; }
@@ -43,6 +51,8 @@ public:
 private:
     std::deque<Played> plays_;
     std::size_t total_ = 0;
+    std::string music_;
+    float musicVolume_ = 0.f;
 };
 
 } // namespace engine

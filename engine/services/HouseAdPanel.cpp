@@ -5,17 +5,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
+#include "engine/text/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
 namespace {
-constexpr const char* kInterstitialTitle = "Sponsored";
-constexpr const char* kRewardedTitle = "Rewarded video";
-constexpr const char* kWatching = "Watch to the end for your reward";
-constexpr const char* kRewarded = "Reward granted";
-
 void SetText(Text* label, const std::string& text) {
     if (label) label->text = text;
 }
@@ -52,12 +48,12 @@ void HouseAdPanel::Refresh() {
     if (Panel && Panel->ActiveSelf() != ad.has_value()) Panel->SetActive(ad.has_value());
     if (!ad) return;
     const bool rewarded = ad->format == HouseAdFormat::Rewarded;
-    SetText(TitleLabel, rewarded ? kRewardedTitle : kInterstitialTitle);
+    SetText(TitleLabel, rewarded ? texts_.rewardedTitle : texts_.interstitialTitle);
     const int left = static_cast<int>(std::ceil(ad->Remaining()));
     SetText(CountdownLabel, left > 0 ? std::to_string(left) : "");
     if (rewarded) {
         const int percent = ad->length > 0 ? static_cast<int>(std::min(1.0, ad->elapsed / ad->length) * 100) : 100;
-        SetText(ProgressLabel, ad->rewarded ? kRewarded : std::string(kWatching) + " (" + std::to_string(percent) + "%)");
+        SetText(ProgressLabel, ad->rewarded ? texts_.rewarded : Format(texts_.watching, std::to_string(percent)));
     } else {
         SetText(ProgressLabel, "");
     }

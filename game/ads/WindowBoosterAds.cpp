@@ -6,6 +6,7 @@
 #include "engine/text/NumericText.h"
 #include "game/ads/Ads.h"
 #include "game/ads/Booster.h"
+#include "game/economy/FormattingNum.h"
 #include "game/economy/GameController.h"
 #include "game/ui/WindowsController.h"
 
@@ -33,7 +34,8 @@ void WindowBoosterAds::InitBooster(Booster& _booster) {
     const std::int64_t reward =
         (static_cast<std::int64_t>(_booster.CountAdShow) * kRewardStep + kRewardStep) * _booster.MultiplierReward;
     CurrentReward = static_cast<double>(reward);
-    ValueLabel.Set(engine::FormatGeneral(CurrentReward, host().culture) + "$");
+    // The coin beside the label says what it is.
+    ValueLabel.Set(FormattingNum::Shown(CurrentReward));
     NameLabel.Set(Translate(_booster.NameLabel));
     DescLabel.Set(Translate(_booster.DescLabel));
     ShowWindow();

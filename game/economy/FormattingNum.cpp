@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "engine/text/NumericText.h"
+#include "game/localization/LocalizationController.h"
 
 namespace game {
 
@@ -94,6 +95,13 @@ std::string FormattingNum::Get(double num) {
     for (const Scale& scale : kScales)
         if (num < scale.below) return Fixed(num / scale.divisor, 2) + scale.suffix;
     return Fixed(num / kLastDivisor, 2) + kLastSuffix;
+}
+
+std::string FormattingNum::Shown(double num) {
+    std::string text = Get(num);
+    if (LocalizationController::Instance && LocalizationController::Instance->WritesDecimalComma())
+        std::replace(text.begin(), text.end(), '.', ',');
+    return text;
 }
 
 std::string FormattingNum::FormatTime(float time) {

@@ -6,17 +6,21 @@
 namespace game {
 
 void TopPanelController::UpdateMoneyUI() {
-    if (MoneyLabel && GameController::Instance) MoneyLabel->text = FormattingNum::Get(GameController::Instance->CurrentCountMoney);
+    if (MoneyLabel && GameController::Instance) MoneyLabel->text = FormattingNum::Shown(GameController::Instance->CurrentCountMoney);
 }
 
 void TopPanelController::UpdateAudienceUI() {
     if (AudienceLabel && GameController::Instance)
-        AudienceLabel->text = FormattingNum::Get(GameController::Instance->CurrentCountAudience);
+        AudienceLabel->text = FormattingNum::Shown(GameController::Instance->CurrentCountAudience);
 }
 
 void TopPanelController::Start() {
     moneyToken_ = GameController::OnRefreshMoneyReceived.Subscribe([this] { UpdateMoneyUI(); });
     audienceToken_ = GameController::OnRefreshAudienceReceived.Subscribe([this] { UpdateAudienceUI(); });
+    language_.Follow([this] {
+        UpdateMoneyUI();
+        UpdateAudienceUI();
+    });
     // The wallet's own load-time notification came before this first frame.
     UpdateMoneyUI();
     UpdateAudienceUI();

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LanguageSubscription.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ public:
 private:
     engine::Event::Token moneyToken_ = 0;
     engine::Event::Token audienceToken_ = 0;
+    LanguageSubscription language_;
 };
 
 } // namespace game

@@ -155,6 +155,17 @@ float LocalizationController::GetLineSpacing() {
     }
 }
 
+bool LocalizationController::WritesDecimalComma() {
+    switch (CurrentLanguage()) {
+    case LocalLanguage::RU:
+    case LocalLanguage::ES:
+    case LocalLanguage::PT:
+    case LocalLanguage::DE:
+    case LocalLanguage::FR: return true;
+    default: return false;
+    }
+}
+
 void LocalizationController::AddToPool(LabelText _pair) {
     if (std::find(_translatorPool.begin(), _translatorPool.end(), _pair) != _translatorPool.end()) return;
     _translatorPool.push_back(std::move(_pair));

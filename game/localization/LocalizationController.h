@@ -89,6 +89,8 @@ public:
     std::string GetTranslate(const std::string& _key);
     const FontPreset& GetFont();
     float GetLineSpacing();
+    // Whether the language writes "1,50K" rather than "1.50K".
+    bool WritesDecimalComma();
     // Queues a label text; the queue writes one per frame. An equal pair already queued is not added.
     void AddToPool(LabelText _pair);
     std::size_t PoolSize() const { return _translatorPool.size(); }

@@ -1,5 +1,6 @@
 #include "game/ui/SettingsWindow.h"
 
+#include "game/config/CheckedTables.h"
 #include "game/ui/FeedbackRequests.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/WindowsController.h"
@@ -23,6 +24,11 @@ void SettingsWindow::DescribeFields(engine::Fields<SettingsWindow>& f) {
     AddLabel(f, "SoundStateLabel", &SettingsWindow::SoundStateLabel);
     AddLabel(f, "MusicStateLabel", &SettingsWindow::MusicStateLabel);
     f.Method("ToggleSound", &SettingsWindow::ToggleSound).Method("ToggleMusic", &SettingsWindow::ToggleMusic);
+}
+
+void SettingsWindow::CheckFields(const SettingsWindow&, engine::FieldCheck& check) {
+    if (const auto* tables = check.Data<CheckedTables>())
+        for (const char* key : {"SettingsOn", "SettingsOff"}) tables->NeedsTranslation(check, "", key);
 }
 
 void SettingsWindow::Start() {

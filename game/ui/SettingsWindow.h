@@ -22,6 +22,7 @@ public:
     void Start() override;
 
     static void DescribeFields(engine::Fields<SettingsWindow>& f);
+    static void CheckFields(const SettingsWindow& self, engine::FieldCheck& check);
 };
 
 } // namespace game

@@ -10,6 +10,8 @@ namespace game {
 
 namespace {
 constexpr float kSoundsVolume = 0.65f;
+constexpr float kMusicVolume = 0.35f;  // under the interface sounds
+constexpr float kUnderAdvert = 0.25f;  // of the music's volume while an advert plays its own sound
 constexpr const char* kSoundKey = "SettingsSound";
 constexpr const char* kMusicKey = "SettingsMusic";
 } // namespace
@@ -21,6 +23,7 @@ void SoundController::DescribeFields(engine::Fields<SoundController>& f) {
         .Custom("_buy", engine::ClipField(&S::_buy))
         .Custom("_boosterShow", engine::ClipField(&S::_boosterShow))
         .Custom("_uiClick", engine::ClipField(&S::_uiClick))
+        .Custom("_musicClip", engine::ClipField(&S::_musicClip))
         .Add("_music", &S::_music);
 }
 
@@ -32,6 +35,32 @@ void SoundController::Awake() {
     soundOn_ = prefs().GetInt(kSoundKey, 1) != 0;
     musicOn_ = prefs().GetInt(kMusicKey, 1) != 0;
     _soundsPoint->mute = !soundOn_;
+}
+
+void SoundController::Start() { RefreshMusic(); }
+
+// NOTE: the advert is looked at every frame; the host's music ignores a volume it already has.
+void SoundController::Update() { RefreshMusic(); }
+
+void SoundController::OnApplicationPause(bool _paused) {
+    paused_ = _paused;
+    RefreshMusic();
+}
+
+void SoundController::OnDestroy() {
+    host().audio.StopMusic();
+    Instance.Release(this);
+}
+
+void SoundController::RefreshMusic() {
+    auto& audio = host().audio;
+    if (!musicOn_ || !_musicClip.IsSet()) {
+        audio.StopMusic();
+        return;
+    }
+    // Paused, it goes silent but keeps its place for the return.
+    const bool advert = host().services.HouseAds().CurrentAd().has_value();
+    audio.PlayMusic(_musicClip, paused_ ? 0.f : kMusicVolume * (advert ? kUnderAdvert : 1.f));
 }
 
 // A switch is a choice the player makes once in a while; it is saved at once, so a crash does not undo it.
@@ -48,6 +77,7 @@ void SoundController::SetMusicOn(bool _on) {
     musicOn_ = _on;
     prefs().SetInt(kMusicKey, musicOn_ ? 1 : 0);
     prefs().Flush();
+    RefreshMusic();
 }
 
 void SoundController::Play(SoundType _type) {
@@ -66,7 +96,9 @@ void SoundController::DumpState(const engine::Scene& scene, engine::StateDump& d
     const auto* sound = scene.FindComponent<SoundController>();
     dump["settings"] = {{"language", dump["language"]},
                         {"sound", sound ? sound->SoundOn() : true},
-                        {"music", sound ? sound->MusicOn() : true}};
+                        {"music", sound ? sound->MusicOn() : true},
+                        // What the music plays at now: 0 with none, lower under an advert.
+                        {"music_volume", scene.GetHost().audio.MusicVolume()}};
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The interface sounds: five clips, one-shots on a source of its own; and the player's switches for
-// the sound effects and the music, kept in the save.
+// The interface sounds: five clips, one-shots on a source of its own; the music, a calm loop under
+// them, quieter while an advert shows; and the player's switches for both, kept in the save.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneSlot.h"
@@ -24,7 +24,8 @@ public:
     engine::AudioClip _buy;
     engine::AudioClip _boosterShow;
     engine::AudioClip _uiClick;
-    // NOTE: the music source is kept for the designers; nothing plays on it.
+    engine::AudioClip _musicClip;  // the loop; unset: no music
+    // NOTE: the music source is kept for the designers; the music plays on the host's own channel.
     engine::AudioSource* _music = nullptr;
 
     // Made at creation on this object; every interface sound plays on it.
@@ -35,6 +36,10 @@ public:
     static void DescribeFields(engine::Fields<SoundController>& f);
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool _paused) override;
+    void OnDestroy() override;
     void Play(SoundType _type) override;
     // The music switch flipped (the settings window's music control); saved at once.
     void MuteMusick();
@@ -46,6 +51,10 @@ public:
     void SetMusicOn(bool _on);
 
 private:
+    // Starts, stops or turns the music to what the switch, an advert and the pause ask for.
+    void RefreshMusic();
+
+    bool paused_ = false;
     bool soundOn_ = true;
     bool musicOn_ = true;
 };

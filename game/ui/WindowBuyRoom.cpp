@@ -4,8 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
-#include "engine/text/NumericText.h"
+#include "engine/text/Format.h"
 #include "game/config/CheckedTables.h"
+#include "game/economy/FormattingNum.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Room.h"
 #include "game/ui/WindowsController.h"
@@ -49,18 +50,18 @@ void WindowBuyRoom::CloseWindow() {
 
 void WindowBuyRoom::RefreshUI() {
     if (!SelfRoomController || SelfRoomController->Purchased) return;
-    const std::string offer = Translate("BuyRoom");
+    // Whole sentences with the price or the name in their place: the word order is each language's own.
     const auto price = RoomPrice(*SelfRoomController);
     if (price)
-        ButtonLabel.Set(offer + " " + engine::FormatGeneral(*price, host().culture));
+        ButtonLabel.Set(engine::Format(Translate("BuyRoomButton"), FormattingNum::Shown(*price)));
     else {
-        ButtonLabel.Set(offer);
+        ButtonLabel.Set(Translate("Buy"));
         Log(SelfRoomController->gameObject()->Path() + ": the room has no level rows, so it has no price and cannot be bought");
     }
     // The room as the player knows it, in their language; the designer's name only when no text is found.
     const std::string key = SelfRoomController->GetKeyName();
     const std::string name = Translate(key);
-    DescriptionLabel.Set(offer + " " + (name.empty() || name == key ? SelfRoomController->NameRoom : name));
+    DescriptionLabel.Set(engine::Format(Translate("BuyRoomTitle"), name.empty() || name == key ? SelfRoomController->NameRoom : name));
 }
 
 void WindowBuyRoom::BuyRoom() {
@@ -74,7 +75,8 @@ void WindowBuyRoom::BuyRoom() {
 }
 
 void WindowBuyRoom::CheckFields(const WindowBuyRoom&, engine::FieldCheck& check) {
-    if (const auto* tables = check.Data<CheckedTables>()) tables->NeedsTranslation(check, "", "BuyRoom");
+    if (const auto* tables = check.Data<CheckedTables>())
+        for (const char* key : {"BuyRoomTitle", "BuyRoomButton"}) tables->NeedsTranslation(check, "", key);
 }
 
 } // namespace game

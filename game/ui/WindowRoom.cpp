@@ -137,10 +137,10 @@ void WindowRoom::RefreshTopPanelUI() {
     // Asking the cost refreshes the room's own income, so the revenue below includes it.
     const double cost = room.GetUpgradeCost();
     const bool top = room.AtMax();
-    UpgradePriceOnButtonLabel.Set(top ? Translate(kMaxKey) : engine::FormatGeneral(cost, host().culture));
+    UpgradePriceOnButtonLabel.Set(top ? Translate(kMaxKey) : FormattingNum::Shown(cost));
     if (UpgradeButton) UpgradeButton->interactable = !top;
-    MoneyLabel.Set(FormattingNum::Get(room.GetCurrentMoneyRevenueRoom()));
-    AudienceLabel.Set(FormattingNum::Get(room.GetCurrenAudienceRevenueRoom()));
+    MoneyLabel.Set(FormattingNum::Shown(room.GetCurrentMoneyRevenueRoom()));
+    AudienceLabel.Set(FormattingNum::Shown(room.GetCurrenAudienceRevenueRoom()));
 }
 
 void WindowRoom::RefreshEquipmentContainers() {
@@ -240,7 +240,7 @@ void WindowRoom::RefreshUIEquipmentPanel() {
     const bool top = e.AtMax();
     EquipmentButtonLabel.Set(Translate(top ? kMaxKey : e.Purchased ? "Upgrade" : "Buy"));
     EquipmentLevelLabel.Set(std::to_string(e.CurrentLevel));
-    EquipmentPriceLabel.Set(top ? "" : engine::FormatGeneral(e.Price(), host().culture));
+    EquipmentPriceLabel.Set(top ? "" : FormattingNum::Shown(e.Price()));
     if (EquipmentButton) EquipmentButton->interactable = !top;
     if (EquipmentIcon) {
         EquipmentIcon->sprite = e.Icon;

@@ -103,7 +103,7 @@ TEST_F(AdsRun, ABoosterOfferIsPaidOnlyByAVideoWatchedToTheEnd) {
         Write("script.txt", "6100 tap @Canvas/Boosters/X1\n6140 tap @Canvas/BoosterWindow/Watch\n" +
                                 std::to_string(closeAt) + " tap @Canvas/AdPanel/Panel/Close\n");
         const json dump = Run(7200);
-        EXPECT_EQ(Label(dump, "Canvas/BoosterWindow/Value"), "400$");
+        EXPECT_EQ(Label(dump, "Canvas/BoosterWindow/Value"), "400");  // beside the coin
         EXPECT_TRUE(dump["ads"]["showing"].is_null());
         return dump;
     };

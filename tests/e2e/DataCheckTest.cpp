@@ -182,4 +182,32 @@ TEST_F(DataCheck, SceneFaultsNameTheObjectAndTheField) {
     EXPECT_FALSE(Says(out, "AllWaitDanceRoomPoints"));
 }
 
+// A sentence whose price went missing in one language, a text left out, and texts still in English.
+TEST_F(DataCheck, ATranslationMissingItsPlaceholderOrItsTextOrStillInEnglishIsNamed) {
+    Json words = Load("Resources/Localizations/Localization.json");
+    std::size_t button = words.size(), casting = words.size(), concert = words.size();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string key = words[i].value("Key", "");
+        if (key == "BuyRoomButton") button = i;
+        if (key == "casting_desc") casting = i;
+        if (key == "Concert") concert = i;
+    }
+    ASSERT_LT(std::max({button, casting, concert}), words.size());
+    words[button]["German"] = "Kaufen";
+    words[button]["Korean"] = "";
+    words[casting]["Japanese"] = words[casting]["English"];
+    words[casting]["Spanish"] = words[casting]["English"];
+    words[concert]["Russian"] = words[concert]["English"];  // "Concert" is French as well, not Russian
+    Save("Resources/Localizations/Localization.json", words);
+
+    EXPECT_EQ(Check(), 3);
+    const std::string at = "Resources/Localizations/Localization.json: row ";
+    EXPECT_TRUE(Says(err, at + std::to_string(button) + " (\"BuyRoomButton\"), key \"German\": the placeholder {0} is missing"));
+    EXPECT_TRUE(Says(err, at + std::to_string(button) + " (\"BuyRoomButton\"), key \"Korean\": no text"));
+    EXPECT_TRUE(Says(err, at + std::to_string(casting) + " (\"casting_desc\"), key \"Japanese\": still the English text"));
+    EXPECT_TRUE(Says(err, at + std::to_string(casting) + " (\"casting_desc\"), key \"Spanish\": still the English text"));
+    EXPECT_TRUE(Says(err, at + std::to_string(concert) + " (\"Concert\"), key \"Russian\": still the English text"));
+    EXPECT_FALSE(Says(err, "(\"Concert\"), key \"French\"")) << "one word may be the same";
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/PreferenceStore.h"
+#include "engine/text/Format.h"
 #include "RunFolder.h"
 
 namespace {
@@ -50,6 +52,12 @@ std::string Short(double v) {
     char text[32];
     if (v < 1000) std::snprintf(text, sizeof text, "%.0f", v);
     else std::snprintf(text, sizeof text, "%.2fK", v / 1000);
+    return text;
+}
+// German writes a decimal comma.
+std::string ShortDe(double v) {
+    std::string text = Short(v);
+    std::replace(text.begin(), text.end(), '.', ',');
     return text;
 }
 
@@ -145,7 +153,7 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         EXPECT_EQ(Room(dump, "casting")["purchased"], false);
         EXPECT_TRUE(Shown(Window(dump, "Canvas/BuyRoomWindow")));
         EXPECT_FALSE(Shown(Window(dump, "Canvas/RoomWindow")));
-        EXPECT_EQ(Label(dump, "Canvas/BuyRoomWindow/Buy/Label"), de("BuyRoom") + " " + Whole(roomPrice));
+        EXPECT_EQ(Label(dump, "Canvas/BuyRoomWindow/Buy/Label"), engine::Format(de("BuyRoomButton"), ShortDe(roomPrice)));
         EXPECT_EQ(dump["wallet"]["money"], start);
 
         // Its button buys it and the window slides away.
@@ -153,7 +161,7 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         EXPECT_EQ(Room(dump, "casting")["purchased"], true);
         EXPECT_FALSE(Shown(Window(dump, "Canvas/BuyRoomWindow")));
         EXPECT_EQ(dump["wallet"]["money"], start - roomPrice);
-        EXPECT_EQ(Label(dump, "Canvas/TopPanel/Money/Value"), Short(start - roomPrice));
+        EXPECT_EQ(Label(dump, "Canvas/TopPanel/Money/Value"), ShortDe(start - roomPrice));
         // The world's day and concert readiness write into the interface's labels.
         EXPECT_EQ(Label(dump, "Canvas/Concert/Value"), dump["day"]["concert"]);
         EXPECT_EQ(Label(dump, "Canvas/Day/Task"), de("Start Day"));
@@ -167,11 +175,11 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         EXPECT_EQ(window["selected"], "podium");
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Name"), de("casting_name"));
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Name"), de("podium_name"));
-        EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Upgrade/Price"), Whole(roomPrice));
+        EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Upgrade/Price"), ShortDe(roomPrice));
         const bool podiumOwned = Piece(dump, "podium")["purchased"];
         const int podiumLevel = Piece(dump, "podium")["level"];
         const double podiumPrice = tables.Price("podium", podiumLevel);
-        EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Price"), Whole(podiumPrice));
+        EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Price"), ShortDe(podiumPrice));
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Buy/Label"), de(podiumOwned ? "Upgrade" : "Buy"));
 
         // Its buy button pays the price; the panel then offers the next level.
@@ -182,8 +190,8 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         EXPECT_EQ(Piece(dump, "podium")["level"], podiumOwned ? podiumLevel + 1 : podiumLevel);
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Buy/Label"), de("Upgrade"));
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Price"),
-                  Whole(tables.Price("podium", Piece(dump, "podium")["level"])));
-        EXPECT_EQ(Label(dump, "Canvas/TopPanel/Money/Value"), Short(afterPodium));
+                  ShortDe(tables.Price("podium", Piece(dump, "podium")["level"])));
+        EXPECT_EQ(Label(dump, "Canvas/TopPanel/Money/Value"), ShortDe(afterPodium));
 
         // A tap on the spotlight's entry, where the player sees it, selects it.
         dump = step(238);
@@ -191,14 +199,14 @@ TEST_F(InterfaceRun, ALockedRoomIsBoughtAndEquippedThroughItsWindowsStepByStep) 
         EXPECT_EQ(Piece(dump, "spotlight")["purchased"], false);
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Name"), de("spotlight_name"));
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Buy/Label"), de("Buy"));
-        EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Price"), Whole(tables.Price("spotlight", 0)));
+        EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Price"), ShortDe(tables.Price("spotlight", 0)));
 
         // And the buy button buys it at its first price.
         dump = step(278);
         EXPECT_EQ(Piece(dump, "spotlight")["purchased"], true);
         EXPECT_EQ(dump["wallet"]["money"], afterPodium - tables.Price("spotlight", 0));
         EXPECT_EQ(Label(dump, "Canvas/RoomWindow/Equipment/Buy/Label"), de("Upgrade"));
-        EXPECT_EQ(Label(dump, "Canvas/TopPanel/Money/Value"), Short(afterPodium - tables.Price("spotlight", 0)));
+        EXPECT_EQ(Label(dump, "Canvas/TopPanel/Money/Value"), ShortDe(afterPodium - tables.Price("spotlight", 0)));
 
         // A tap beside the window closes it.
         dump = step(320);
@@ -245,14 +253,15 @@ TEST_F(InterfaceRun, TheFirstStartStoresTheDevicesLanguageAndLaterStartsKeepIt) 
         TutorialDone(save);
         const auto texts = [&](const json& dump) {
             EXPECT_EQ(dump["language"], c.stored);
-            EXPECT_EQ(Label(dump, "Canvas/BuyRoomWindow/Buy/Label"), tables.Text("BuyRoom", c.column) + " " + price);
+            EXPECT_EQ(Label(dump, "Canvas/BuyRoomWindow/Buy/Label"),
+                      engine::Format(tables.Text("BuyRoomButton", c.column), price));
             EXPECT_EQ(Label(dump, "Canvas/Concert/Title"), tables.Text("Concert", c.column));
         };
         texts(Run(c.lang, save, "--frames 50 --input " + Path("tap.txt")));
         // The device now says Japanese; the stored language stays.
         texts(Run("ja_JP.UTF-8", save, "--frames 50 --input " + Path("tap.txt")));
     }
-    EXPECT_NE(tables.Text("BuyRoom", "Russian"), tables.Text("BuyRoom", "English"));
+    EXPECT_NE(tables.Text("BuyRoomButton", "Russian"), tables.Text("BuyRoomButton", "English"));
 }
 
 // Through the gear of the top panel: French and the sound effects off, on screen at once and after a

@@ -92,6 +92,7 @@ def advert_panel():
         stretch(),
         {"type": "HouseAdPanel", "Panel": P, "TitleLabel": P + "/Title", "CountdownLabel": P + "/Close/Countdown",
          "ProgressLabel": P + "/Progress", "CloseButton": P + "/Close"},
+        {"type": "HouseAdTexts"},
     ], [
         obj(20310, "Panel", [stretch(), image("", color="#0E0A14F0"),
                              {"type": "Button", "onClick": A + "#HouseAdPanel.Click"}], [

@@ -7,6 +7,7 @@
 #include "game/ads/Ads.h"
 #include "game/ads/AppEventRequests.h"
 #include "game/ads/AttributionHandler.h"
+#include "game/localization/LocalizationController.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -99,9 +100,19 @@ const char* kPanel = R"({"objects": [{"id": 1, "name": "Ads", "components": [{"t
           {"type": "Button", "onClick": "@Canvas/AdPanel#HouseAdPanel.Close"}],
         "children": [{"id": 8, "name": "Countdown", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]}]}]}]})";
 
+// The same panel with its texts in the player's language.
+std::string TranslatedPanel() {
+    std::string scene = kPanel;
+    const std::string close = R"("CloseButton": "@Canvas/AdPanel/Panel/Close"})";
+    scene.replace(scene.find(close), close.size(), close + R"(, {"type": "HouseAdTexts"})");
+    const std::string first = R"({"objects": [)";
+    return first + R"({"id": 9, "name": "Languages", "components": [{"type": "LocalizationController"}]}, )" +
+           scene.substr(first.size());
+}
+
 class AdsHousePanel : public test::GameFixture {
 protected:
-    void Start() {
+    void Start(const std::string& _scene = kPanel) {
         engine::HouseAdSettings s;
         s.loadSeconds = 0.2;
         s.interstitialCloseAfter = 3;
@@ -110,7 +121,7 @@ protected:
         host->services.settings.adSdkKey = std::string(86, 'k');
         host->services.settings.interstitialUnitId = "00000000000000a1";
         host->services.settings.rewardedUnitId = "00000000000000a2";
-        LoadScene(kPanel);
+        LoadScene(_scene);
         Seconds(0.5);
     }
     engine::GameObject* Panel() { return host->scene.Find("Canvas/AdPanel/Panel"); }
@@ -157,6 +168,37 @@ TEST_F(AdsHousePanel, TheRewardedVideoShowsItsProgressAndMayBeClosedAtAnyTime) {
     EXPECT_EQ(Text("Progress"), "Reward granted");
     TapClose();
     EXPECT_FALSE(Panel()->ActiveSelf());
+}
+
+TEST_F(AdsHousePanel, ItsTextsAreInThePlayersLanguageAndFollowAChangeOfIt) {
+    prefs.SetInt("CurrentLanguage", 1);
+    Start(TranslatedPanel());
+    Ads::Show(Ads::AdType::RewardedVideo, [] {}, [] {});
+    Seconds(5.5);
+    EXPECT_EQ(Text("Title"), "Видео с наградой");
+    EXPECT_THAT(Text("Progress"), ::testing::HasSubstr("награду (54\u00a0%)"));
+    game::LocalizationController::Instance->ChangeLanguage(game::LocalizationController::LocalLanguage::JP);
+    Frames(1);
+    EXPECT_EQ(Text("Title"), "報酬動画");
+    Seconds(4.6);
+    EXPECT_EQ(Text("Progress"), "報酬を獲得しました");
+}
+
+TEST_F(AdsHousePanel, TheMusicIsQuieterWhileAnAdvertShows) {
+    std::string scene = kPanel;
+    const std::string first = R"({"objects": [)";
+    scene = first + R"({"id": 9, "name": "Sounds", "components": [{"type": "SoundController", "_musicClip": "Music"}]}, )" +
+            scene.substr(first.size());
+    Start(scene);
+    const auto* out = host->audio.Silent();
+    EXPECT_FLOAT_EQ(out->MusicVolume(), 0.35f);
+    Ads::Show(Ads::AdType::Interstitial);
+    Frames(2);
+    EXPECT_FLOAT_EQ(out->MusicVolume(), 0.35f * 0.25f);
+    Seconds(3);
+    TapClose();
+    EXPECT_FALSE(Panel()->ActiveSelf());
+    EXPECT_FLOAT_EQ(out->MusicVolume(), 0.35f);
 }
 
 } // namespace

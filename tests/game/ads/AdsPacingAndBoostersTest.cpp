@@ -185,7 +185,7 @@ TEST_F(AdsBooster, TheOfferGrowsWithEveryHide) {
         int timeOuts;
         const char* offer;
     };
-    const Case cases[] = {{"X1", 0, 0, "400$"}, {"X2", 0, 0, "800$"}, {"X2", 0, 1, "1200$"}, {"X2", 4, 0, "2400$"}};
+    const Case cases[] = {{"X1", 0, 0, "400"}, {"X2", 0, 0, "800"}, {"X2", 0, 1, "1.20K"}, {"X2", 4, 0, "2.40K"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.booster << " " << c.designerCount << " " << c.timeOuts);
         MakeHost();
@@ -244,7 +244,7 @@ TEST_F(AdsBooster, ClosedEarlyOrNoVideoPaysNothingAndTheOfferStaysOpen) {
     CloseAd();
     EXPECT_EQ(Money(), before);
     EXPECT_EQ(Window().CurrentBooster, &B("X1"));
-    EXPECT_EQ(Label("Value"), "400$");
+    EXPECT_EQ(Label("Value"), "400");
     EXPECT_TRUE(log->Contains("Rewarded Ad: Closed"));
 }
 

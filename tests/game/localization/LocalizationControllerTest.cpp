@@ -232,7 +232,9 @@ TEST(LocalizationTable, HoldsEveryRoomAndEquipmentTextInAllNineColumns) {
     std::map<std::string, nlohmann::json> rows;
     for (const auto& row : read("Localizations/Localization.json")) rows.emplace(row.at("Key"), row);
 
-    std::vector<std::string> keys = {"Buy", "Upgrade", "BuyRoom"};
+    std::vector<std::string> keys = {"Buy", "Upgrade", "BuyRoomTitle", "BuyRoomButton", "Settings",
+                                     "SettingsLanguage", "SettingsSound", "SettingsMusic", "SettingsOn", "SettingsOff",
+                                     "AdSponsored", "AdRewardedTitle", "AdWatching", "AdRewarded"};
     for (const char* room : {"casting", "interview", "bedroon", "gym", "cafeteria", "dancehall"})
         for (const char* part : {"_name", "_desc"}) keys.push_back(room + std::string(part));
     for (const auto& equipment : read("Rooms/Room_Equipment.json"))

@@ -178,7 +178,7 @@ TEST_F(Schedule, TheTaskLabelShowsTheNameInThePlayersLanguage) {
     };
     using L = game::LocalizationController::LocalLanguage;
     for (const Case& c : {Case{L::RU, "Начало дня", "Утренняя пробежка"}, Case{L::JP, "一日のはじまり", "朝のランニング"},
-                          Case{L::EN, "Start Day", "Morning run"}}) {
+                          Case{L::EN, "Start of the day", "Morning run"}}) {
         SCOPED_TRACE(static_cast<int>(c.language));
         if (day) {  // a new run for every language
             host->Quit();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/camera/TouchCamera.h"
+#include "engine/text/Format.h"
 #include "engine/text/NumericText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -211,14 +212,14 @@ protected:
 TEST_F(RoomWindows, ALockedRoomIsOfferedAtItsFirstRowsPriceAndBoughtOnlyWhenThatIsPaid) {
     Start(false);
     const double price = (*Gym().SelfConfig)[0]->Price;
-    const std::string priceText = engine::FormatGeneral(price, culture);
+    const std::string priceText = game::FormattingNum::Shown(price);
     ASSERT_GT(price, 1);
     Money() = price - 1;
     TapAndSettle("Studio/Gym");
-    EXPECT_NE(Tr("BuyRoom"), "BuyRoom");
-    EXPECT_EQ(Label("BuyRoomWindow/Buy/Label"), Tr("BuyRoom") + " " + priceText);
+    // Whole sentences, the price and the room's name in the places each language gives them.
+    EXPECT_EQ(Label("BuyRoomWindow/Buy/Label"), engine::Format(Tr("BuyRoomButton"), priceText));
     // The room's name in the player's language, not its designer name "Gym".
-    EXPECT_EQ(Label("BuyRoomWindow/Description"), Tr("BuyRoom") + " " + Tr("gym_name"));
+    EXPECT_EQ(Label("BuyRoomWindow/Description"), engine::Format(Tr("BuyRoomTitle"), Tr("gym_name")));
     EXPECT_NE(Tr("gym_name"), "gym_name");
     EXPECT_FLOAT_EQ(Height(BuyWindow()), 0.f);
     EXPECT_TRUE(game::WindowsController::Instance->WindowActive);
@@ -272,7 +273,7 @@ TEST_F(RoomWindows, EntriesAreSortedTwoSecondsAfterStartAndTheRoomOpensOnItsFirs
     EXPECT_EQ(Label("RoomWindow/EquipmentName"), Tr("treadmill_name"));
     EXPECT_EQ(Label("RoomWindow/Buy/Label"), Tr("Buy"));
     EXPECT_EQ(Label("RoomWindow/EquipmentPrice"),
-              engine::FormatGeneral((*Piece("Treadmill").SelfRoomEquipmentConfig->AllPrice)[0], culture));
+              game::FormattingNum::Shown((*Piece("Treadmill").SelfRoomEquipmentConfig->AllPrice)[0]));
     EXPECT_EQ(Label("RoomWindow/EquipmentLevel"), "0");
     EXPECT_EQ(w.EquipmentIcon->sprite, "Icons/Treadmill");
     // The room's own income shows once its window has asked the upgrade cost.
@@ -314,7 +315,7 @@ TEST_F(RoomWindows, ThePanelButtonBuysThenUpgradesAtThePriceOfTheLevel) {
     EXPECT_EQ(Gym().GetCurrentMoneyRevenueRoom(), revenueMoney + (*row.IncomeMoney)[0]);
     EXPECT_EQ(Gym().GetCurrenAudienceRevenueRoom(), revenueAudience + (*row.IncomeAudience)[0]);
     EXPECT_EQ(Label("RoomWindow/Buy/Label"), Tr("Upgrade"));
-    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), engine::FormatGeneral(price0, culture))
+    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), game::FormattingNum::Shown(price0))
         << "the first upgrade costs the level-0 price again";
     EXPECT_EQ(Label("RoomWindow/Money"), game::FormattingNum::Get(Gym().GetCurrentMoneyRevenueRoom()));
     EXPECT_TRUE(Entry("Treadmill").IconUpgrade->gameObject()->ActiveSelf());
@@ -334,7 +335,7 @@ TEST_F(RoomWindows, ThePanelButtonBuysThenUpgradesAtThePriceOfTheLevel) {
     EXPECT_EQ(Gym().GetCurrenAudienceRevenueRoom(),
               revenueAudience + (*row.IncomeAudience)[0] + (*row.IncomeAudience)[1]);
     EXPECT_EQ(Label("RoomWindow/EquipmentLevel"), "1");
-    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), engine::FormatGeneral(price1, culture));
+    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), game::FormattingNum::Shown(price1));
     EXPECT_THAT(heard.events, ElementsAre("OpenWindow_gym", "BuyEquipment_treadmill", "UpgradeEquipment_treadmill"));
 }
 
@@ -371,7 +372,7 @@ TEST_F(RoomWindows, TheRoomUpgradeAndTheCloseWaitForTheTutorial) {
     EXPECT_EQ(Gym().CurrentLevel, 1);
     EXPECT_EQ(Money(), 0);
     EXPECT_EQ(Label("RoomWindow/Level"), "1");
-    EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), engine::FormatGeneral((*Gym().SelfConfig)[1]->Price, culture));
+    EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), game::FormattingNum::Shown((*Gym().SelfConfig)[1]->Price));
     EXPECT_EQ(Gym().CurrentMoney, (*Gym().SelfConfig)[1]->IncomeMoney);
 }
 
@@ -445,7 +446,7 @@ TEST_F(RoomWindows, TappingAnEntrySelectsItAndTheCameraGlidesToItsEquipment) {
     EXPECT_FALSE(Entry("Treadmill").Selected);
     EXPECT_EQ(Label("RoomWindow/EquipmentName"), Tr("barbell_name"));
     EXPECT_EQ(Label("RoomWindow/EquipmentPrice"),
-              engine::FormatGeneral((*Piece("Barbell").SelfRoomEquipmentConfig->AllPrice)[0], culture));
+              game::FormattingNum::Shown((*Piece("Barbell").SelfRoomEquipmentConfig->AllPrice)[0]));
     EXPECT_THAT(heard.sounds, ElementsAre(SoundType::UiClick));
     // The barbell stands at x 1: the camera keeps its height and frames it by its offset.
     EXPECT_NEAR(camera->Position().x, 1.f, 1e-4f);

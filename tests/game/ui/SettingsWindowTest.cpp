@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Text.h"
+#include "game/economy/GameController.h"
 #include "game/localization/LocalizationController.h"
 #include "game/localization/TranslateMe.h"
 #include "game/schedule/ScheduleDayController.h"
@@ -69,13 +70,15 @@ TEST_F(Settings, EachLanguageRetranslatesEveryLabelAtOnceWithItsFont) {
         const char* column;
         const char* title;  // the window's own title, one label each
         bool cjk;           // the label takes the language's face of the CJK collection
+        const char* money;  // 1500 in the top panel: the language's decimal mark, the same suffix
     } cases[] = {
-        {"ru", "Russian", "Настройки", false},  {"es", "Spanish", "Ajustes", false},
-        {"pt", "Portuguese", "Configurações", false}, {"zh", "Chinese", "设置", true},
-        {"ja", "Japanese", "設定", true},          {"ko", "Korean", "설정", true},
-        {"de", "German", "Einstellungen", false}, {"fr", "French", "Paramètres", false},
-        {"en", "English", "Settings", false},
+        {"ru", "Russian", "Настройки", false, "1,50K"},      {"es", "Spanish", "Ajustes", false, "1,50K"},
+        {"pt", "Portuguese", "Configurações", false, "1,50K"}, {"zh", "Chinese", "设置", true, "1.50K"},
+        {"ja", "Japanese", "設定", true, "1.50K"},          {"ko", "Korean", "설정", true, "1.50K"},
+        {"de", "German", "Einstellungen", false, "1,50K"}, {"fr", "French", "Paramètres", false, "1,50K"},
+        {"en", "English", "Settings", false, "1.50K"},
     };
+    game::GameController::Instance->CurrentCountMoney = 1500;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         Tap("Canvas/SettingsWindow/Languages/" + std::string(c.code));
@@ -97,6 +100,7 @@ TEST_F(Settings, EachLanguageRetranslatesEveryLabelAtOnceWithItsFont) {
         // Texts written by code follow too: the day's label and the switches' states.
         EXPECT_EQ(Label("Canvas/Day/Task"), texts.at("Start Day").value(c.column, ""));
         EXPECT_EQ(Label("Canvas/SettingsWindow/Sound/State"), texts.at("SettingsOn").value(c.column, ""));
+        EXPECT_EQ(Label("Canvas/TopPanel/Money/Value"), c.money);
     }
 }
 
