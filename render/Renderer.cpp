@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
+#include "engine/text/Hash.h"
 #include "render/TextureUpload.h"
 #include "render/scene/FrameBatch.h"
 #include "render/scene/SceneCollector.h"
@@ -303,9 +304,7 @@ void Renderer::Impl::DrawBillboards(const engine::Scene& scene, const FrameView&
         glUniform3fv(billboard.Uniform("uUp"), 1, glm::value_ptr(up * b.size.y));
         glUniform4fv(billboard.Uniform("uColor"), 1, glm::value_ptr(b.color));
         glUniform1i(billboard.Uniform("uHasTexture"), tex != 0);
-        unsigned h = 2166136261u;
-        for (char c : b.sprite) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        glUniform1f(billboard.Uniform("uFace"), static_cast<float>(h % 5u));
+        glUniform1f(billboard.Uniform("uFace"), static_cast<float>(engine::Fnv1a(b.sprite) % 5u));
         glDrawElements(GL_TRIANGLES, meshes[static_cast<int>(MeshKind::Quad)].count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }

@@ -12,7 +12,19 @@ constexpr std::size_t kHistoryLength = 64;
 
 } // namespace
 
-void Animator::DescribeFields(Fields<Animator>& f) { f.Add("defaultState", &Animator::defaultState); }
+void Animator::DescribeFields(Fields<Animator>& f) {
+    f.Add("defaultState", &Animator::defaultState)
+        .Custom("poses", [](Animator& self, const SceneJson& v, FieldContext&) {
+            if (!v.is_object()) FieldTypeError("an object of state: pose", v);
+            self.poses.clear();
+            for (const auto& [state, pose] : v.items()) self.poses[state] = static_cast<Pose>(ReadEnum(pose, kPoseNames));
+        });
+}
+
+Pose Animator::PoseOf(std::string_view state) const {
+    const auto it = poses.find(state);
+    return it == poses.end() ? Pose::Idle : it->second;
+}
 
 // The default state is where the figure stands, not something it played.
 void Animator::Awake() {

@@ -1,6 +1,7 @@
 #pragma once
 // The animation controller of a figure: the game plays states by name and sets boolean parameters;
 // the renderer turns the state into a pose, tests read what was played.
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,16 +12,35 @@
 
 namespace engine {
 
+// What a figure's body does in a state, as the renderer draws it.
+enum class Pose { Idle, Walk, Run, Dance, Sing, Sit, Visitor, Lift, Lie, Phone, Talk, Cheer, Sad };
+inline constexpr std::array<EnumName, 13> kPoseNames{{{"Idle", 0},
+                                                     {"Walk", 1},
+                                                     {"Run", 2},
+                                                     {"Dance", 3},
+                                                     {"Sing", 4},
+                                                     {"Sit", 5},
+                                                     {"Visitor", 6},
+                                                     {"Lift", 7},
+                                                     {"Lie", 8},
+                                                     {"Phone", 9},
+                                                     {"Talk", 10},
+                                                     {"Cheer", 11},
+                                                     {"Sad", 12}}};
+
 class Animator : public Component {
 public:
-    // Designer value: the state the figure starts in.
+    // Designer values: the state the figure starts in, and the pose of each state it may play
+    // ({"An_Run": "Run"}); a state not listed is drawn standing.
     std::string defaultState = "Idle";
+    std::map<std::string, Pose, std::less<>> poses;
 
     static void DescribeFields(Fields<Animator>& f);
 
     void Play(std::string_view state);
     void SetBool(std::string_view parameter, bool value);
     bool GetBool(std::string_view parameter) const;
+    Pose PoseOf(std::string_view state) const;
 
     // The state played last, and how long ago (scaled seconds) it started: the renderer poses from it.
     const std::string& CurrentState() const { return current_; }

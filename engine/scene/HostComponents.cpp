@@ -6,6 +6,7 @@
 #include "engine/camera/TapTarget.h"
 #include "engine/camera/TouchCamera.h"
 #include "engine/gfx/AutoHide.h"
+#include "engine/gfx/RenderRole.h"
 #include "engine/gfx/Shape.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/nav/NavFloor.h"
@@ -35,6 +36,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<Shape>("Shape");
     registry.Register<AutoHide>("AutoHide");
+    registry.Register<RenderRole>("RenderRole");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");

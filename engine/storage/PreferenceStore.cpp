@@ -464,6 +464,13 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     dirty_.emplace(key);
 }
 
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
 void PreferenceStore::DeleteAll() {
     values_.clear();
     dirty_.clear();

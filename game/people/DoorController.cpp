@@ -4,14 +4,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/TriggerVolume.h"
+#include "engine/scene/SharedNames.h"
 
 namespace game {
 
 namespace {
 constexpr double kClosePollSeconds = 3;
-constexpr const char* kPersonTag = "Human";
-constexpr const char* kOpenState = "Open";
-constexpr const char* kCloseState = "Close";
 } // namespace
 
 void DoorController::DescribeFields(engine::Fields<DoorController>& f) {
@@ -21,17 +19,17 @@ void DoorController::DescribeFields(engine::Fields<DoorController>& f) {
 void DoorController::Start() { StartRoutine(CloseDoor()); }
 
 void DoorController::OnTriggerEnter(engine::TriggerVolume& _other) {
-    if (!_other.CompareTag(kPersonTag)) return;
+    if (!_other.CompareTag(engine::names::kPersonTag)) return;
     if (std::find(ObjectInTriger.begin(), ObjectInTriger.end(), &_other) == ObjectInTriger.end())
         ObjectInTriger.push_back(&_other);
     if (!IsOpen) {
-        if (_selfAnimator) _selfAnimator->Play(kOpenState);
+        if (_selfAnimator) _selfAnimator->Play(engine::names::kDoorOpen);
         IsOpen = true;
     }
 }
 
 void DoorController::OnTriggerExit(engine::TriggerVolume& _other) {
-    if (!_other.CompareTag(kPersonTag)) return;
+    if (!_other.CompareTag(engine::names::kPersonTag)) return;
     std::erase(ObjectInTriger, &_other);
 }
 
@@ -40,7 +38,7 @@ engine::Routine DoorController::CloseDoor() {
     for (;;) {
         co_await engine::WaitForSeconds(kClosePollSeconds);
         if (IsOpen && ObjectInTriger.empty()) {
-            if (_selfAnimator) _selfAnimator->Play(kCloseState);
+            if (_selfAnimator) _selfAnimator->Play(engine::names::kDoorClose);
             IsOpen = false;
         }
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/scene/SharedNames.h"
 #include "game/config/RoomEquipmentConfig.h"
 #include "game/people/HumanEmoji.h"
 #include "game/people/LocationController.h"
@@ -26,7 +27,6 @@ constexpr double kLeavePollSeconds = 1;
 constexpr float kLeftDistance = 1;
 // Loafing without equipment visits casting, interview, bedroom, gym and kitchen, never the dance room.
 constexpr int kLoafRoomKinds = 5;
-constexpr const char* kWalkParameter = "IsWalk";
 
 // A person working or sitting in place keeps its pose even while its agent still reports distance.
 bool KeepsWalkFlag(HumanMovementState _state) {
@@ -78,7 +78,7 @@ void Human::Update() {
     const bool agentOn = NMA && stateNMA_;
     if (TargetPos && agentOn) NMA->SetDestination(TargetPos->Position());
     if (agentOn) IsWalk = NMA->RemainingDistance() > NMA->radius;
-    if (_Animator && !KeepsWalkFlag(CurrentState)) _Animator->SetBool(kWalkParameter, IsWalk);
+    if (_Animator && !KeepsWalkFlag(CurrentState)) _Animator->SetBool(engine::names::kWalkParameter, IsWalk);
 }
 
 void Human::SwitchStateNMA(bool _state) {

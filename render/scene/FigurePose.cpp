@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include <glm/gtc/constants.hpp>
+
+#include "engine/text/Hash.h"
 
 namespace render {
 
@@ -15,18 +16,8 @@ namespace {
 constexpr float kPi = glm::pi<float>();
 constexpr int kDanceStyles = 7;
 
-bool Has(std::string_view text, std::string_view word) {
-    auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
-                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    return it != text.end();
-}
-
-// Same name, same dance: the choice must not flicker from frame to frame.
-int StableHash(std::string_view s) {
-    unsigned h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return static_cast<int>(h % 1000003u);
-}
+// Same state, same dance: the choice must not flicker from frame to frame.
+int StableHash(std::string_view s) { return static_cast<int>(engine::Fnv1a(s) % 1000003u); }
 
 float Wave(float t, float hz, float phase = 0.f) { return std::sin((t * hz + phase) * 2.f * kPi); }
 float Pulse(float t, float hz, float phase = 0.f) { return 0.5f + 0.5f * Wave(t, hz, phase); }
@@ -148,24 +139,10 @@ FigurePose Sit(float t, float seed) {
 
 } // namespace
 
-MotionChoice ChooseMotion(std::string_view state, bool walking) {
+MotionChoice ChooseMotion(Motion pose, std::string_view state, bool walking) {
     if (walking) return {Motion::Walk, 0};
-    if (state.empty()) return {Motion::Idle, 0};
-    if (Has(state, "sing")) return {Motion::Sing, 0};
-    if (Has(state, "dance")) return {Motion::Dance, StableHash(state) % kDanceStyles};
-    if (Has(state, "visitor")) return {Motion::Visitor, 0};
-    if (Has(state, "sit")) return {Motion::Sit, 0};
-    if (Has(state, "run") || Has(state, "treadmill") || Has(state, "jog")) return {Motion::Run, 0};
-    if (Has(state, "walk")) return {Motion::Walk, 0};
-    if (Has(state, "lift") || Has(state, "barbell") || Has(state, "gym") || Has(state, "press")) return {Motion::Lift, 0};
-    if (Has(state, "sleep") || Has(state, "lie") || Has(state, "bed")) return {Motion::Lie, 0};
-    if (Has(state, "phone")) return {Motion::Phone, 0};
-    if (Has(state, "talk") || Has(state, "interview") || Has(state, "speak") || Has(state, "eat") ||
-        Has(state, "cook"))
-        return {Motion::Talk, 0};
-    if (Has(state, "fan") || Has(state, "win") || Has(state, "cheer")) return {Motion::Cheer, 0};
-    if (Has(state, "bad") || Has(state, "lose") || Has(state, "sad")) return {Motion::Sad, 0};
-    return {Motion::Idle, 0};
+    if (pose == Motion::Dance) return {Motion::Dance, StableHash(state) % kDanceStyles};
+    return {pose, 0};
 }
 
 FigurePose PoseFor(MotionChoice choice, float t, float seed) {

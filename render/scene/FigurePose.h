@@ -1,14 +1,16 @@
 #pragma once
-// A person's pose, worked out from its animation state and the time since the state began: the game
-// names the states, the figure moves by hand-written curves (no skeletal clips ship with the game).
+// A person's pose, worked out from its animation state's pose and the time since the state began: the
+// scene gives each state its pose, the figure moves by hand-written curves (no skeletal clips ship).
 #include <string_view>
 
 #include <glm/vec3.hpp>
 
+#include "engine/anim/Animator.h"
+
 namespace render {
 
-// What a state name asks the body to do.
-enum class Motion { Idle, Walk, Run, Dance, Sing, Sit, Visitor, Lift, Lie, Phone, Talk, Cheer, Sad };
+// What the body does: the pose the scene gives the state.
+using Motion = engine::Pose;
 
 // Angles in radians; "forward" angles swing a limb towards the figure's face.
 struct LimbPose {
@@ -33,8 +35,9 @@ struct MotionChoice {
     int variant = 0;  // which dance, for dances
 };
 
-// `walking` is the controller's "IsWalk": it wins over any state but the ones worked in place.
-MotionChoice ChooseMotion(std::string_view state, bool walking);
+// `pose` is the animator's pose for `state`; `walking` is its walk flag, which wins over any pose. A dance
+// is one of several, the same one for the same state.
+MotionChoice ChooseMotion(Motion pose, std::string_view state, bool walking);
 // `t`: seconds since the state began; `seed` staggers people doing the same thing.
 FigurePose PoseFor(MotionChoice choice, float t, float seed);
 

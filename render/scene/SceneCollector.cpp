@@ -13,17 +13,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/RenderRole.h"
 #include "engine/gfx/Shape.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "engine/scene/SharedNames.h"
+#include "engine/text/Hash.h"
 #include "render/scene/FigurePose.h"
 
 namespace render {
 
 namespace {
 
-constexpr std::string_view kPersonTag = "Human";
-constexpr std::string_view kOpenState = "Open";
-constexpr std::string_view kCloseState = "Close";
 constexpr float kDoorSeconds = 0.6f;
 constexpr float kShadowMaxBaseHeight = 1.2f;   // higher things hang on walls: no blob on the floor under them
 constexpr float kShadowMaxFootprint = 3.5f;  // floors, covers and walls darken nothing
@@ -69,31 +69,11 @@ constexpr glm::vec4 kEyes{0.08f, 0.08f, 0.10f, 1.f};
 constexpr glm::vec4 kMetal{0.35f, 0.36f, 0.40f, 1.f};
 constexpr glm::vec4 kGold{1.0f, 0.78f, 0.22f, 1.f};
 
-unsigned Hash(std::string_view s, unsigned h = 2166136261u) {
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-}
+using engine::RenderRoleKind;
 
-bool Contains(std::string_view text, std::string_view word) {
-    auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
-}
-
-bool IsDoor(const engine::GameObject& o, const engine::Animator& a) {
-    return a.CurrentState() == kOpenState || a.CurrentState() == kCloseState || a.defaultState == kOpenState ||
-           a.defaultState == kCloseState || Contains(o.Name(), "door");
-}
-
-bool IsCharacter(const engine::Animator& a) {
-    return a.CurrentState().starts_with("An_") || a.defaultState.starts_with("An_");
-}
-
-bool IsCover(const engine::GameObject& o) {
-    const std::string& n = o.Name();
-    return n.size() >= 5 && Contains(std::string_view(n).substr(n.size() - 5), "cover");
-}
+bool Is(const engine::GameObject& o, RenderRoleKind role) { return engine::RoleOf(o) == role; }
+// Held things are drawn in the figure's hands, never as a body of their own.
+bool IsHeld(const engine::GameObject& o) { return Is(o, RenderRoleKind::Barbell) || Is(o, RenderRoleKind::Phone); }
 
 float Smooth(float x) {
     x = std::clamp(x, 0.f, 1.f);
@@ -103,8 +83,8 @@ float Smooth(float x) {
 // 0 closed, 1 wide open.
 float DoorOpening(const engine::Animator& a, double now) {
     const float k = Smooth(static_cast<float>(now - a.StateStartTime()) / kDoorSeconds);
-    if (a.CurrentState() == kOpenState) return k;
-    if (a.CurrentState() == kCloseState && a.History().size() > 1) return 1.f - k;
+    if (a.CurrentState() == engine::names::kDoorOpen) return k;
+    if (a.CurrentState() == engine::names::kDoorClose && a.History().size() > 1) return 1.f - k;
     return 0.f;
 }
 
@@ -132,12 +112,12 @@ glm::mat4 Between(glm::vec3 a, glm::vec3 b, float width) {
 glm::vec3 Origin(const glm::mat4& m) { return glm::vec3(m[3]); }
 float ScaleOf(const glm::mat4& m) { return glm::length(glm::vec3(m[0])); }
 
-// The first active thing below `root` named like `word`.
-const engine::GameObject* FindNamed(const engine::GameObject& root, std::string_view word) {
+// The first active thing below `root` held in the figure's hands as `role`.
+const engine::GameObject* FindHeld(const engine::GameObject& root, RenderRoleKind role) {
     for (auto* c : root.Children()) {
         if (!c->ActiveSelf()) continue;
-        if (Contains(c->Name(), word)) return c;
-        if (auto* f = FindNamed(*c, word)) return f;
+        if (Is(*c, role)) return c;
+        if (auto* f = FindHeld(*c, role)) return f;
     }
     return nullptr;
 }
@@ -153,7 +133,7 @@ const engine::Shape* FirstShape(const engine::GameObject& o) {
 // The body a person wears: the first visible child holding shapes, which the skins are.
 const engine::GameObject* ActiveSkin(const engine::GameObject& root) {
     for (auto* c : root.Children()) {
-        if (!c->ActiveSelf() || Contains(c->Name(), "barbell") || Contains(c->Name(), "phone")) continue;
+        if (!c->ActiveSelf() || IsHeld(*c)) continue;
         if (FirstShape(*c)) return c;
     }
     return nullptr;
@@ -228,27 +208,21 @@ void SceneCollector::Collect(const engine::Scene& scene, const View& view, Frame
 void SceneCollector::Walk(const engine::GameObject& object, const glm::mat4& parent, FrameBatch& out) {
     if (!object.ActiveSelf()) return;
     const glm::mat4 world = parent * LocalMatrix(object);
-    if (object.CompareTag(kPersonTag)) {
+    const auto role = engine::RoleOf(object);
+    if (role == RenderRoleKind::Figure) {
         AddFigure(object, world, out);
         return;
     }
-    if (auto* animator = object.GetComponent<engine::Animator>(); animator && animator->enabled) {
-        // A controller playing a character's states ("An_...") or on bare placement is a figure (the
-        // producer, a visitor); any other on solids of its own is some animated thing, drawn as them.
-        if (!IsDoor(object, *animator) && (IsCharacter(*animator) || !FirstShape(object))) {
-            AddFigure(object, world, out);
-            return;
-        }
-        if (IsDoor(object, *animator)) {
+    if (role == RenderRoleKind::Door)
+        if (auto* animator = object.GetComponent<engine::Animator>(); animator && animator->enabled) {
             WalkDoor(object, *animator, world, out);
             return;
         }
-    }
-    if (Contains(object.Name(), "fx")) {
+    if (role == RenderRoleKind::Effect) {
         AddEffect(object, world, out);
     } else {
         AddShapes(object, world, out);
-        if (IsCover(object)) AddLock(object, world, out);
+        if (role == RenderRoleKind::Cover) AddLock(object, world, out);
     }
     AddSprites(object, world, object.GetScene(), false, out);
     for (auto* child : object.Children()) Walk(*child, world, out);
@@ -257,7 +231,7 @@ void SceneCollector::Walk(const engine::GameObject& object, const glm::mat4& par
 void SceneCollector::FindCovers(const engine::GameObject& object, const glm::mat4& parent) {
     if (!object.ActiveSelf()) return;
     const glm::mat4 world = parent * LocalMatrix(object);
-    if (IsCover(object)) {
+    if (Is(object, RenderRoleKind::Cover)) {
         Box b{glm::vec3(1e9f), glm::vec3(-1e9f)};
         GrowBounds(object, world, b.lo, b.hi);
         if (b.lo.x <= b.hi.x) covers_.push_back(b);
@@ -341,13 +315,12 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
     const engine::Animator* animator = root.GetComponent<engine::Animator>();
     if (!animator) animator = root.GetComponentInChildren<engine::Animator>();
     const std::string state = animator ? animator->CurrentState() : std::string();
-    const bool walking = animator && animator->GetBool("IsWalk");
+    const bool walking = animator && animator->GetBool(engine::names::kWalkParameter);
     const float since = animator ? static_cast<float>(view_.time - animator->StateStartTime()) : static_cast<float>(view_.time);
     const auto* skin = ActiveSkin(root);
-    const unsigned look = skin ? Hash(skin->Name(), static_cast<unsigned>(root.InstanceId()) * 2654435761u)
-                               : Hash(root.Name(), static_cast<unsigned>(root.InstanceId()) * 2654435761u);
+    const unsigned look = engine::Fnv1a(skin ? skin->Name() : root.Name(), static_cast<unsigned>(root.InstanceId()) * 2654435761u);
     const float seed = static_cast<float>(look % 997u) / 997.f;
-    const MotionChoice motion = ChooseMotion(state, walking);
+    const MotionChoice motion = ChooseMotion(animator ? animator->PoseOf(state) : Motion::Idle, state, walking);
     const FigurePose p = PoseFor(motion, walking ? static_cast<float>(view_.time) : since, seed);
 
     const glm::vec4 skinTone = kSkinTones[look % kSkinTones.size()];
@@ -362,7 +335,7 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
     {
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (auto* c : root.Children())
-            if (c->ActiveSelf() && !Contains(c->Name(), "barbell") && !Contains(c->Name(), "phone"))
+            if (c->ActiveSelf() && !IsHeld(*c))
                 GrowBounds(*c, LocalMatrix(*c), lo, hi);
         if (hi.y > 0.2f) height = std::clamp(hi.y / kFigureHeight, 0.5f, 2.f);
     }
@@ -415,7 +388,7 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
             glm::vec4(0.75f, 0.3f, 0.3f, 1.f));
 
     // Things in hand.
-    if (FindNamed(root, "barbell")) {
+    if (FindHeld(root, RenderRoleKind::Barbell)) {
         const glm::vec3 mid = (hands[0] + hands[1]) * 0.5f;
         glm::vec3 dir = hands[1] - hands[0];
         if (glm::length(dir) < 1e-4f) dir = glm::vec3(body[0]);
@@ -425,7 +398,7 @@ void SceneCollector::AddFigure(const engine::GameObject& root, const glm::mat4& 
             out.Add(MeshKind::SmallCylinder, Between(mid + dir * end * 1.15f, mid + dir * end * 1.35f, 0.28f * ScaleOf(body)),
                     glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
     }
-    if (FindNamed(root, "phone"))
+    if (FindHeld(root, RenderRoleKind::Phone))
         out.Add(MeshKind::Box, rightWrist * Move({0.f, -0.06f, 0.04f}) * Size({0.07f, 0.14f, 0.015f}),
                 glm::vec4(0.1f, 0.1f, 0.15f, 1.f));
     if (motion.motion == Motion::Sing) {

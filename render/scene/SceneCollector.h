@@ -1,7 +1,7 @@
 #pragma once
-// Walks the scene once a frame and fills the frame's batch: every visible shape, people as posed figures
-// (the object tagged "Human", or any other figure with an animation controller), doors sliding open,
-// locks over room covers, effects bursting while they are shown, and pictures.
+// Walks the scene once a frame and fills the frame's batch: every visible shape, and by the render role the
+// scene gives an object (engine/gfx/RenderRole.h): people as posed figures, doors sliding open, locks over
+// room covers, effects bursting while they are shown; and pictures.
 #include <map>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #include "render/text/FontLibrary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/text/Ascii.h"
 #include "render/text/TextShaper.h"
 
 namespace render {
@@ -25,7 +25,7 @@ constexpr int kSimplifiedChinese = 2;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(), engine::ToAsciiLower);
     return out;
 }
 

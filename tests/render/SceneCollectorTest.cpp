@@ -1,12 +1,16 @@
 // What the renderer takes from the scene each frame, without a GL context: people as posed figures,
 // their things in hand, doors sliding, effect bursts, locks over covers and soft shadows.
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/gfx/RenderRole.h"
 #include "engine/gfx/Shape.h"
 #include "render/scene/FigurePose.h"
 #include "render/scene/SceneCollector.h"
@@ -19,6 +23,30 @@ using render::MeshKind;
 
 constexpr glm::vec4 kSkinColour{0.1f, 0.9f, 0.2f, 1.f};
 
+// The poses the shipped studio gives a person's states.
+const std::map<std::string, engine::Pose, std::less<>>& ShippedPoses() {
+    static const auto poses = [] {
+        std::ifstream in(std::string(TS_DATA_DIR) + "/Scenes/Studio.json");
+        const auto scene = nlohmann::ordered_json::parse(in);
+        std::map<std::string, engine::Pose, std::less<>> out;
+        for (const auto& t : scene["templates"])
+            if (t["name"] == "Person")
+                for (const auto& c : t["components"])
+                    if (c["type"] == "Animator")
+                        for (const auto& [state, pose] : c["poses"].items())
+                            out[state] = static_cast<engine::Pose>(engine::ReadEnum(pose, engine::kPoseNames));
+        return out;
+    }();
+    return poses;
+}
+
+render::MotionChoice ChooseShipped(const std::string& state, bool walking) {
+    const auto it = ShippedPoses().find(state);
+    return render::ChooseMotion(it == ShippedPoses().end() ? engine::Pose::Idle : it->second, state, walking);
+}
+
+void Give(engine::GameObject* o, engine::RenderRoleKind role) { o->AddComponent<engine::RenderRole>()->role = role; }
+
 class Collecting : public test::HostFixture {
 protected:
     engine::Shape* AddShape(engine::GameObject* o, engine::ShapeKind kind, glm::vec3 size, glm::vec4 colour = glm::vec4(0.5f, 0.5f, 0.5f, 1.f)) {
@@ -28,16 +56,20 @@ protected:
         s->color = colour;
         return s;
     }
-    // A person as the studio's template makes one: a tagged root, its controller, a skin and a barbell.
+    // A person as the studio's template makes one: a tagged figure, its controller, a skin and a barbell.
     engine::GameObject* Person(const std::string& state = "An_Char_Idle") {
         auto* p = Object("Person");
         p->SetTag("Human");
-        p->AddComponent<engine::Animator>()->defaultState = state;
+        Give(p, engine::RenderRoleKind::Figure);
+        auto* animator = p->AddComponent<engine::Animator>();
+        animator->defaultState = state;
+        animator->poses = ShippedPoses();
         auto* skin = Object("Skin1", p);
         auto* body = Object("Body", skin);
         body->transform.localPosition = {0.f, 0.65f, 0.f};
         AddShape(body, engine::ShapeKind::Capsule, {0.5f, 1.3f, 0.45f}, kSkinColour);
         auto* barbell = Object("Barbell", p);
+        Give(barbell, engine::RenderRoleKind::Barbell);
         barbell->SetActive(false);
         return p;
     }
@@ -75,9 +107,12 @@ TEST_F(Collecting, PersonIsAPosedFigureWearingItsSkinsColourWithThingsInHand) {
 // The producer's figure plays a character's states, with or without a stand-in body of its own; a
 // controller on solids playing anything else is some animated thing.
 TEST_F(Collecting, CharacterControllersAreFiguresOthersTheirSolids) {
-    Object("Producer")->AddComponent<engine::Animator>()->defaultState = "An_Char_Idle";
+    auto* producer = Object("Producer");
+    producer->AddComponent<engine::Animator>()->defaultState = "An_Char_Idle";
+    Give(producer, engine::RenderRoleKind::Figure);
     auto* visitor = Object("Visitor");
     visitor->AddComponent<engine::Animator>()->defaultState = "An_Char_Visitor_2";
+    Give(visitor, engine::RenderRoleKind::Figure);
     AddShape(Object("Body", visitor), engine::ShapeKind::Capsule, {0.5f, 1.3f, 0.45f}, kSkinColour);
     auto* sign = Object("Sign");
     sign->AddComponent<engine::Animator>()->defaultState = "Blink";
@@ -87,6 +122,24 @@ TEST_F(Collecting, CharacterControllersAreFiguresOthersTheirSolids) {
     EXPECT_EQ(CountColoured(b, glm::vec4(1.f, 0.f, 1.f, 1.f)), 1u);
     EXPECT_GE(CountColoured(b, kSkinColour), 4u);  // the visitor's shirt, not its capsule
     EXPECT_GE(b.SolidCount(), 41u);
+}
+
+// Only the role tells: a sign named like a door and playing "Open", a name ending in "cover" or holding
+// "fx", a character's state on solids of its own, are all just their solids.
+TEST_F(Collecting, ObjectsAreDrawnByTheirRoleNeverByTheirName) {
+    for (const char* name : {"OutdoorSign", "Firefx", "Stagecover", "Door", "Dancer"}) {
+        auto* o = Object(name);
+        auto* animator = o->AddComponent<engine::Animator>();
+        animator->defaultState = std::string(name) == "Dancer" ? "An_Char_Dance_1" : "Close";
+        AddShape(o, engine::ShapeKind::Box, glm::vec3(1.f));
+    }
+    host->Awake();
+    for (auto* root : host->scene.Roots())
+        if (root->Name() != "Dancer") root->GetComponent<engine::Animator>()->Play("Open");
+    Seconds(1.0);
+    const FrameBatch b = Collect();
+    EXPECT_EQ(b.SolidCount(), 5u);
+    EXPECT_EQ(b.opaque[static_cast<int>(MeshKind::Box)].size(), 5u);
 }
 
 TEST_F(Collecting, FigureMovesWithItsStateAndWalkingFlag) {
@@ -126,7 +179,7 @@ TEST(FigureMotion, StateNamesPickTheMotion) {
                           Case{"An_Char_Sit_Down", false, Motion::Sit}, Case{"An_Char_Visitor_2", false, Motion::Visitor},
                           Case{"", false, Motion::Idle}, Case{"Something_New", false, Motion::Idle}}) {
         SCOPED_TRACE(c.state);
-        EXPECT_EQ(render::ChooseMotion(c.state, c.walking).motion, c.motion);
+        EXPECT_EQ(ChooseShipped(c.state, c.walking).motion, c.motion);
     }
 }
 
@@ -140,7 +193,7 @@ TEST(FigureMotion, DancesAreDistinguishable) {
     std::set<int> styles;
     const auto idle = render::PoseFor({render::Motion::Idle, 0}, 0.4f, 0.f);
     for (const char* d : dances) {
-        const auto choice = render::ChooseMotion(d, false);
+        const auto choice = ChooseShipped(d, false);
         if (choice.motion == render::Motion::Dance) styles.insert(choice.variant);
         const auto pose = render::PoseFor(choice, 0.4f, 0.f);
         EXPECT_TRUE(pose.leftArm.forward != idle.leftArm.forward || pose.leftArm.out != idle.leftArm.out ||
@@ -152,6 +205,7 @@ TEST(FigureMotion, DancesAreDistinguishable) {
 
 TEST_F(Collecting, DoorLeavesSlideApartWhenOpenAndBackWhenClosed) {
     auto* door = Object("Door");
+    Give(door, engine::RenderRoleKind::Door);
     auto* animator = door->AddComponent<engine::Animator>();
     animator->defaultState = "Close";
     for (float side : {-1.f, 1.f}) {
@@ -177,6 +231,7 @@ TEST_F(Collecting, DoorLeavesSlideApartWhenOpenAndBackWhenClosed) {
 
 TEST_F(Collecting, EffectBurstsWhileShownAndStartsAgainWhenShownAgain) {
     auto* fx = Object("UpgradeFX");
+    Give(fx, engine::RenderRoleKind::Effect);
     AddShape(fx, engine::ShapeKind::Sphere, glm::vec3(0.4f));
     host->Awake();
     const std::size_t first = Collect().SolidCount();
@@ -213,6 +268,7 @@ TEST_F(Collecting, SoftShadowsOnlyUnderThingsStandingOnTheFloor) {
 
 TEST_F(Collecting, NobodyIsSeenInsideAClosedRoom) {
     auto* cover = Object("Cover");
+    Give(cover, engine::RenderRoleKind::Cover);
     cover->transform.localPosition = {10.f, 0.f, 0.f};
     auto* block = Object("Block", cover);
     block->transform.localPosition = {0.f, 0.7f, 0.f};
@@ -243,6 +299,7 @@ TEST_F(Collecting, NobodyIsSeenInsideAClosedRoom) {
 
 TEST_F(Collecting, LockHangsOverARoomsCover) {
     auto* cover = Object("Cover");
+    Give(cover, engine::RenderRoleKind::Cover);
     auto* block = Object("Block", cover);
     block->transform.localPosition = {0.f, 1.1f, 0.f};
     AddShape(block, engine::ShapeKind::Box, {6.f, 2.2f, 6.f});

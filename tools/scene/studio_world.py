@@ -293,9 +293,33 @@ def model_microphone(ids):
     ]
 
 
+# The pose the renderer draws for each state a figure may play: the game's own states (walking, cheering,
+# the casting dances, the interview's visitor) and the equipment's. A state left out is drawn standing.
+POSES = {
+    "An_Answer": "Idle", "An_Bench_Press": "Lift", "An_Char_Bad_Trip": "Sad", "An_Char_Fan_1": "Cheer",
+    "An_Char_Idle": "Idle", "An_Char_Sit_Down": "Sit", "An_Char_Visitor_2": "Visitor", "An_Char_Walk_2": "Walk",
+    "An_Cheer_Outfit": "Cheer", "An_Cook": "Talk", "An_Dance_Barre": "Dance", "An_Eat": "Talk", "An_Lift": "Lift",
+    "An_Run": "Run", "An_Sit_Interview": "Sit", "An_Sleep": "Lie", "An_Talk": "Talk", "An_Work_Desk": "Idle",
+    "An_Char_Dance_Sing_1": "Sing",
+    **{"An_Char_Dance_" + str(i): "Dance" for i in range(1, 7)},
+    **{"An_Dance_" + str(i): "Dance" for i in range(1, 7)},
+    **{"An_Char_BDance_" + str(i): "Dance" for i in range(2, 6)},
+}
+
+
+def animator(default_state):
+    """A figure's animation controller, with the poses of its states."""
+    return {"type": "Animator", "defaultState": default_state, "poses": dict(sorted(POSES.items()))}
+
+
+def role(kind):
+    """What the renderer draws the object as: Figure, Door, Cover, Effect, Barbell or Phone."""
+    return {"type": "RenderRole", "role": kind}
+
+
 def figure(ids, name, at, color, rotation=None, extra=None):
     """A still figure (interviewer, producer): an Animator with a body and a head."""
-    comps = [{"type": "Animator", "defaultState": "An_Char_Idle"}] + (extra or [])
+    comps = [animator("An_Char_Idle")] + (extra or []) + [role("Figure")]
     return obj(ids(), name, at, comps, [
         part(ids, "Body", "capsule", (0.5, 1.2, 0.5), color, (0, 0.6, 0)),
         part(ids, "Head", "sphere", (0.38, 0.38, 0.38), "#F1C7A5", (0, 1.45, 0)),
@@ -336,7 +360,7 @@ def room(name, type_room, xr, zr):
     children = [
         obj(base + 1, "Floor", (0, 0.01, 0), [shape("box", (sx - 0.05, 0.02, sz - 0.05), FLOOR[name], shadow=False)]),
         # A wrapped present: the room's own colour, a ribbon both ways and a gold lock on top.
-        obj(base + 2, "Cover", (0, 0, 0), [], [
+        obj(base + 2, "Cover", (0, 0, 0), [role("Cover")], [
             part(None, "Block", "box", (sx - 0.3, 1.4, sz - 0.3), muted(FLOOR[name]), (0, 0.7, 0)),
             part(None, "Ribbon", "box", (sx - 0.26, 0.2, 0.7), "#E84A8A", (0, 1.41, 0)),
             part(None, "Lock", "cylinder", (1.2, 0.2, 1.2), "#F2B632", (0, 1.55, 0)),
@@ -344,7 +368,8 @@ def room(name, type_room, xr, zr):
         ]),
         obj(base + 3, "RevenueFX", (0, 0.05, 0), [dict(shape("cylinder", (1.6, 0.04, 1.6), "#FFD54A", shadow=False),
                                                       visible=False),  # its colour tints the sparks
-                                                 {"type": "AutoHide", "seconds": 2.4}],  # two bursts, then gone
+                                                 {"type": "AutoHide", "seconds": 2.4},  # two bursts, then gone
+                                                 role("Effect")],
             active=False),
         obj(base + 4, "Tap", (0, 0, 0), [
             {"type": "RoomTriger", "SelfRoom": path},
@@ -515,7 +540,8 @@ def street():
     door = obj(ids(), "Door", (WEST, 0, 6.0), [
         {"type": "Animator", "defaultState": "Close"},
         {"type": "TriggerVolume", "shape": "box", "size": [4.0, 2.2, 2.4], "center": [0, 1.1, 0]},
-        {"type": "DoorController", "_selfAnimator": "@Street/Door"}], [
+        {"type": "DoorController", "_selfAnimator": "@Street/Door"},
+        role("Door")], [
         part(ids, "PanelN", "box", (0.08, 2.1, 1.05), "#BFE3F2", (0, 1.05, 0.55)),
         part(ids, "PanelS", "box", (0.08, 2.1, 1.05), "#BFE3F2", (0, 1.05, -0.55)),
         part(ids, "Sign", "box", (0.1, 0.4, 2.4), "#E84A8A", (-0.1, 2.3, 0)),
@@ -580,7 +606,7 @@ def person(path, ids=None, tutor=False, state="WalkingOnStreet", position=None, 
         part(ids, "Body", "capsule", (0.5, 1.3, 0.45), body, (0, 0.65, 0)),
         part(ids, "Head", "sphere", (0.36, 0.36, 0.36), face, (0, 1.5, 0)),
     ]) for i, (body, face) in enumerate(SKINS)]
-    barbell = obj(give(), "Barbell", (0, 1.7, 0), None, [
+    barbell = obj(give(), "Barbell", (0, 1.7, 0), [role("Barbell")], [
         part(ids, "Rod", "cylinder", (0.05, 1.6, 0.05), METAL, rotation=(0, 0, 90)),
         part(ids, "DiscL", "cylinder", (0.4, 0.07, 0.4), DARK, (-0.6, 0, 0), rotation=(0, 0, 90)),
         part(ids, "DiscR", "cylinder", (0.4, 0.07, 0.4), DARK, (0.6, 0, 0), rotation=(0, 0, 90)),
@@ -592,11 +618,12 @@ def person(path, ids=None, tutor=False, state="WalkingOnStreet", position=None, 
         human["IsTutor"] = True
     comps = [
         {"type": "NavMeshAgent", "radius": 0.3, "speed": 2.2, "acceleration": 8},
-        {"type": "Animator", "defaultState": "An_Char_Idle"},
+        animator("An_Char_Idle"),
         {"type": "TriggerVolume", "shape": "sphere", "radius": 0.3, "center": [0, 0.9, 0]},
         human,
         {"type": "HumanEmoji", "AllEmoji": EMOJI, "EmojiContainer": path + "/Emoji"},
         {"type": "HumanSkin", "AllSkin": [path + "/Skin" + str(i + 1) for i in range(len(SKINS))]},
+        role("Figure"),
     ]
     return obj(oid, path.lstrip("@").split("/")[-1], position, comps, skins + [barbell, bubble], tag="Human")
 
@@ -720,7 +747,7 @@ def objects():
 def upgrade_fx():
     # The burst over a piece of equipment just bought; it plays once and hides.
     return obj(None, "UpgradeFX", None, [dict(shape("cylinder", (1.4, 0.04, 1.4), "#7CF2FF", shadow=False), visible=False),
-                                         {"type": "AutoHide", "seconds": 1.2}])
+                                         {"type": "AutoHide", "seconds": 1.2}, role("Effect")])
 
 
 def templates():
