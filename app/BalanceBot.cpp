@@ -46,6 +46,8 @@ constexpr const char* kEquipmentBuyChild = "Equipment/Buy";
 constexpr const char* kBuyRoomChild = "Buy";
 constexpr const char* kCloseChild = "Close";
 constexpr int kLastTutorStep = 19;
+// Its own finger: an input script played beside it taps with the first fingers.
+constexpr int kFinger = 10;
 
 bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor) {
     for (; object; object = object->Parent())
@@ -84,9 +86,9 @@ void BalanceBot::BeforeFrame() {
     if (nextFinger_ < fingers_.size()) {
         const FingerStep step = fingers_[nextFinger_++];
         switch (step.kind) {
-        case FingerStep::Kind::Down: host_.input.QueueFingerDown(0, step.at); break;
-        case FingerStep::Kind::Move: host_.input.QueueFingerMove(0, step.at); break;
-        case FingerStep::Kind::Up: host_.input.QueueFingerUp(0, step.at); break;
+        case FingerStep::Kind::Down: host_.input.QueueFingerDown(kFinger, step.at); break;
+        case FingerStep::Kind::Move: host_.input.QueueFingerMove(kFinger, step.at); break;
+        case FingerStep::Kind::Up: host_.input.QueueFingerUp(kFinger, step.at); break;
         case FingerStep::Kind::None: break;
         }
         return;

@@ -143,6 +143,14 @@ void Camera::DumpState(const Scene& scene, StateDump& dump) {
         camera = {{"position", {at.x, at.y, at.z}},
                   {"rotation", {glm::degrees(pitch), glm::degrees(yaw), glm::degrees(roll)}},
                   {"zoom", main->orthographic ? main->orthographicSize : main->fieldOfView}};
+        // Where the view's centre meets the ground: what the player is looking at.
+        const Ray centre = main->ScreenPointToRay(main->ScreenSize() * 0.5f);
+        StateDump ground = nullptr;
+        if (centre.direction.y < -1e-6f) {
+            const glm::vec3 p = centre.GetPoint(-centre.origin.y / centre.direction.y);
+            ground = {p.x, p.z};
+        }
+        camera["ground_centre"] = ground;
     }
     dump["camera"] = camera;
 }

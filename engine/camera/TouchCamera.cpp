@@ -19,6 +19,9 @@ constexpr float kTapDistance = 20.f / 1920.f;
 // Each wheel notch zooms by about this share of the view.
 constexpr float kWheelZoomPerNotch = 0.1f;
 constexpr float kMinPinchPixels = 1.f;
+// Two taps on empty ground this close in real seconds and in place (of the 1920 reference height).
+constexpr double kDoubleTapSeconds = 0.4;
+constexpr float kDoubleTapDistance = 80.f / 1920.f;
 
 bool Live(const Touch& t) {
     return t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
@@ -28,7 +31,13 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 } // namespace
 
 void TouchCamera::DescribeFields(Fields<TouchCamera>& f) {
-    f.Add("zoomMin", &TouchCamera::zoomMin).Add("zoomMax", &TouchCamera::zoomMax).Add("framingOffset", &TouchCamera::framingOffset);
+    f.Add("zoomMin", &TouchCamera::zoomMin)
+        .Add("zoomMax", &TouchCamera::zoomMax)
+        .Add("framingOffset", &TouchCamera::framingOffset)
+        .Add("boundsMin", &TouchCamera::boundsMin)
+        .Add("boundsMax", &TouchCamera::boundsMax)
+        .Add("boundsMargin", &TouchCamera::boundsMargin)
+        .Method("GlideHome", &TouchCamera::GlideHome);
 }
 
 void TouchCamera::Start() {
@@ -38,7 +47,38 @@ void TouchCamera::Start() {
         Log("TouchCamera on \"" + gameObject()->Path() + "\": zoomMin and zoomMax need 0 < zoomMin <= zoomMax; zoom is left as it is");
         zoomMin = zoomMax = ZoomSize().value_or(1.f);
     }
+    if (!(std::isfinite(boundsMargin) && boundsMargin >= 0.f)) boundsMargin = 0.f;
     lastPosition_ = Position();
+    home_ = Position();
+    homeZoom_ = ZoomSize();
+}
+
+void TouchCamera::GlideHome() {
+    if (Camera* cam = CameraOf(); cam && cam->orthographic && homeZoom_) ZoomTo(*homeZoom_);
+    MoveTo(home_, kMoveSeconds);
+}
+
+std::optional<glm::vec3> TouchCamera::GroundCentre() const {
+    Camera* cam = CameraOf();
+    return cam ? GroundUnder(cam->ScreenSize() * 0.5f) : std::nullopt;
+}
+
+void TouchCamera::KeepInBounds(const std::optional<glm::vec3>& centreBefore) {
+    if (!(boundsMax.x > boundsMin.x && boundsMax.y > boundsMin.y)) return;
+    const auto now = GroundCentre();
+    if (!now) return;
+    auto limit = [this](float value, float lo, float hi, std::optional<float> was) {
+        lo -= boundsMargin;
+        hi += boundsMargin;
+        if (was) {
+            lo = std::min(lo, *was);
+            hi = std::max(hi, *was);
+        }
+        return std::clamp(value, lo, hi);
+    };
+    const float x = limit(now->x, boundsMin.x, boundsMax.x, centreBefore ? std::optional(centreBefore->x) : std::nullopt);
+    const float z = limit(now->z, boundsMin.y, boundsMax.y, centreBefore ? std::optional(centreBefore->z) : std::nullopt);
+    if (x != now->x || z != now->z) gameObject()->SetPosition(Position() + glm::vec3(x - now->x, 0.f, z - now->z));
 }
 
 glm::vec3 TouchCamera::Position() const { return gameObject()->Position(); }
@@ -138,6 +178,7 @@ void TouchCamera::Update() {
     if (locked_) {
         gesture_ = Gesture::None;
     } else {
+        const auto centreBefore = GroundCentre();
         std::vector<const Touch*> live;
         for (const Touch& t : input().Touches())
             if (Live(t) && !fingers_[t.fingerId].overUi) live.push_back(&t);
@@ -148,6 +189,7 @@ void TouchCamera::Update() {
         else
             gesture_ = Gesture::None;
         Wheel();
+        KeepInBounds(centreBefore);
     }
     lastPosition_ = Position();
 }
@@ -174,7 +216,11 @@ void TouchCamera::TrackFingers() {
     for (const UiTap& tap : host().ui.Taps()) {
         auto it = fingers_.find(tap.fingerId);
         const bool dragged = it != fingers_.end() && it->second.dragging;  // panned or pinched first
-        if (!tap.overInterface && !dragged) PickAt(tap.position);
+        if (tap.overInterface || dragged) continue;
+        if (PickAt(tap.position))
+            lastEmptyTap_.reset();
+        else
+            EmptyTap(tap.position);
     }
     // Fingers that ended, and any the front end lost track of.
     std::erase_if(fingers_, [&](const auto& entry) {
@@ -225,18 +271,32 @@ void TouchCamera::Wheel() {
     gesture_ = Gesture::None;
 }
 
-void TouchCamera::PickAt(glm::vec2 screen) {
+void TouchCamera::EmptyTap(glm::vec2 screen) {
+    const double now = host().time.unscaledTime;
+    const float near = kDoubleTapDistance * static_cast<float>(input().ScreenHeight());
+    if (!locked_ && lastEmptyTap_ && now - lastEmptyTap_->time <= kDoubleTapSeconds &&
+        glm::length(screen - lastEmptyTap_->at) <= near) {
+        lastEmptyTap_.reset();
+        GlideHome();
+        return;
+    }
+    lastEmptyTap_ = EmptyTapAt{now, screen};
+}
+
+bool TouchCamera::PickAt(glm::vec2 screen) {
     const Ray ray = CameraOf()->ScreenPointToRay(screen);
     TapTarget* nearest = nullptr;
     float best = 0.f;
     for (TapTarget* target : scene().FindComponents<TapTarget>()) {
-        if (!target->IsActiveAndEnabled()) continue;
+        if (!target->IsActiveAndEnabled() || !host().ui.TakesTaps(*target->gameObject())) continue;
         if (auto t = target->Hit(ray); t && (!nearest || *t < best)) {
             nearest = target;
             best = *t;
         }
     }
-    if (nearest) nearest->Tap();
+    if (!nearest) return false;
+    nearest->Tap();
+    return true;
 }
 
 } // namespace engine

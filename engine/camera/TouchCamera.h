@@ -29,6 +29,11 @@ public:
     float zoomMin = 4.f;
     float zoomMax = 12.f;
     glm::vec3 framingOffset{0.f};  // added to a glide's target in x and z, so the target sits well on screen
+    // The ground the player looks after, from [min x, min z] to [max x, max z]: the view's centre stays
+    // over it or at most `boundsMargin` metres past its edge. No bounds while max is not above min.
+    glm::vec2 boundsMin{0.f};
+    glm::vec2 boundsMax{0.f};
+    float boundsMargin = 3.f;
 
     static void DescribeFields(Fields<TouchCamera>& f);
 
@@ -39,6 +44,10 @@ public:
     // At once, ending any glide or move.
     void SetPosition(const glm::vec3& position);
     glm::vec3 Position() const;
+    // Back to the view of the first frame over 0.3 s; a double tap on empty ground asks for it too.
+    void GlideHome();
+    // Where the view's centre meets the ground; null when it does not.
+    std::optional<glm::vec3> GroundCentre() const;
 
     // The largest zoom size; the current zoom is brought into the new range.
     void SetMaxZoom(float size);
@@ -72,7 +81,11 @@ private:
     void Pan(const Touch& touch);
     void Pinch(const Touch& a, const Touch& b);
     void Wheel();
-    void PickAt(glm::vec2 screen);
+    // False when no target took the tap.
+    bool PickAt(glm::vec2 screen);
+    void EmptyTap(glm::vec2 screen);
+    // The player's move of this frame stops at the bounds; a view the game left outside may come back in.
+    void KeepInBounds(const std::optional<glm::vec3>& centreBefore);
 
     Camera* camera_ = nullptr;
     bool locked_ = false;
@@ -84,6 +97,13 @@ private:
     std::optional<glm::vec3> grabbed_;  // the ground point held under the finger or the pinch centre
     int pinchA_ = -1, pinchB_ = -1;
     float pinchDistance_ = 0.f;  // between the fingers at the last frame
+    glm::vec3 home_{0.f};
+    std::optional<float> homeZoom_;
+    struct EmptyTapAt {
+        double time = 0.0;
+        glm::vec2 at{0.f};
+    };
+    std::optional<EmptyTapAt> lastEmptyTap_;
 };
 
 } // namespace engine

@@ -88,7 +88,8 @@ void EventSystem::Step() {
             p.start = t.position;
             const GameObject* hit = RaycastAt(t.position);
             p.overInterface = hit != nullptr;
-            if (const Button* b = ButtonAt(t.position)) p.button = b->gameObject()->InstanceId();
+            if (const Button* b = ButtonAt(t.position); b && TakesTaps(*b->gameObject()))
+                p.button = b->gameObject()->InstanceId();
             presses_[t.fingerId] = p;
             continue;
         }
@@ -103,6 +104,24 @@ void EventSystem::Step() {
         }
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) presses_.erase(it);
     }
+}
+
+void EventSystem::SetTapFocus(std::vector<const GameObject*> objects) {
+    std::erase(objects, nullptr);
+    focus_ = std::move(objects);
+    focused_ = true;
+}
+
+void EventSystem::ClearTapFocus() {
+    focus_.clear();
+    focused_ = false;
+}
+
+bool EventSystem::TakesTaps(const GameObject& object) const {
+    if (!focused_) return true;
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (std::find(focus_.begin(), focus_.end(), o) != focus_.end()) return true;
+    return false;
 }
 
 std::optional<glm::vec2> EventSystem::ScreenPointOf(const std::string& path, std::string& why) const {

@@ -55,6 +55,15 @@ public:
     // This frame's taps, over the interface or not (the camera picks scene targets with the others).
     const std::vector<UiTap>& Taps() const { return taps_; }
 
+    // Taps held to a few things (a guided lesson): while a focus is set, a tap clicks only buttons inside
+    // one of these objects, and the camera picks only scene targets inside one of them; a press elsewhere
+    // stops where it lands. Drags are left alone.
+    void SetTapFocus(std::vector<const GameObject*> objects);
+    void ClearTapFocus();
+    bool HasTapFocus() const { return focused_; }
+    // No focus, or the object is one of the focus objects or inside one.
+    bool TakesTaps(const GameObject& object) const;
+
     // The screen point of an object by path: an interface element's centre, or a scene object's
     // position through the main camera; nothing, with the reason, when it cannot be placed on screen.
     std::optional<glm::vec2> ScreenPointOf(const std::string& path, std::string& why) const;
@@ -73,6 +82,8 @@ private:
     const Input& input_;
     std::map<int, Press> presses_;  // by finger
     std::vector<UiTap> taps_;
+    bool focused_ = false;
+    std::vector<const GameObject*> focus_;
 };
 
 } // namespace engine

@@ -15,6 +15,10 @@ namespace game {
 
 namespace {
 constexpr float kSlideSeconds = 1.f;
+// Out of a window's way before a finger can reach the window's controls (it slides in over 0.2 s).
+constexpr float kAsideSeconds = 0.15f;
+
+bool WindowShown() { return WindowsController::Instance && WindowsController::Instance->WindowActive; }
 constexpr std::array<engine::EnumName, 2> kStateNames{{{"Hide", 0}, {"Show", 1}}};
 } // namespace
 
@@ -41,29 +45,38 @@ void Booster::Start() {
 }
 
 void Booster::Update() {
+    // Nothing may lie over a window's controls: the booster steps aside while one is shown.
+    if (WindowShown() != aside_) {
+        aside_ = !aside_;
+        SlideTo(RestingPos(), aside_ ? kAsideSeconds : kSlideSeconds);
+    }
     CurrentTimeShow += time().deltaTime;
     if (CurrentState == State::Hide && CurrentTimeShow >= MaxTimeHide) {
         CurrentState = State::Show;
-        SlideTo(ShowPos);
+        SlideTo(RestingPos(), kSlideSeconds);
         CurrentTimeShow = 0.f;
-        SoundRequests::Request(SoundType::BoosterShow);
+        if (!aside_) SoundRequests::Request(SoundType::BoosterShow);
     }
     if (CurrentState == State::Show && CurrentTimeShow >= MaxTimeShow) Hide();
 }
 
 void Booster::Show() {
     CurrentState = State::Show;
-    SlideTo(ShowPos);
+    SlideTo(RestingPos(), kSlideSeconds);
 }
 
 void Booster::Hide() {
     CurrentState = State::Hide;
     ++CountAdShow;
-    SlideTo(HidePos);
+    SlideTo(HidePos, kSlideSeconds);
     CurrentTimeShow = 0.f;
 }
 
+float Booster::RestingPos() const { return CurrentState == State::Show && !aside_ ? ShowPos : HidePos; }
+
 void Booster::OpenBoosterWindow() {
+    // A tap on a booster still sliding out of a window's way belongs to the window.
+    if (WindowShown()) return;
     auto* controller = WindowsController::Instance.get();
     auto* window = controller ? dynamic_cast<WindowBoosterAds*>(controller->WindowBooster) : nullptr;
     if (!window) {
@@ -73,7 +86,7 @@ void Booster::OpenBoosterWindow() {
     window->InitBooster(*this);
 }
 
-void Booster::SlideTo(float _x) {
+void Booster::SlideTo(float _x, float _seconds) {
     if (!BoosterRT) return;
     engine::RectTransform* rt = BoosterRT;
     auto& tweens = host().tweens;
@@ -81,7 +94,7 @@ void Booster::SlideTo(float _x) {
     tweens.Kill(rt);
     tweens.AnchorPos(
               rt, [rt] { return rt->anchoredPosition; },
-              [rt](const glm::vec2& _at) { rt->anchoredPosition.x = _at.x; }, {_x, rt->anchoredPosition.y}, kSlideSeconds)
+              [rt](const glm::vec2& _at) { rt->anchoredPosition.x = _at.x; }, {_x, rt->anchoredPosition.y}, _seconds)
         .SetLink(rt->gameObject());
 }
 

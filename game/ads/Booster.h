@@ -43,7 +43,10 @@ public:
     static void CheckFields(const Booster& self, engine::FieldCheck& check);
 
 private:
-    void SlideTo(float _x);
+    void SlideTo(float _x, float _seconds);
+    // Where it rests now: out while hidden or while a window is shown.
+    float RestingPos() const;
+    bool aside_ = false;
 };
 
 const char* BoosterStateName(Booster::State _state);

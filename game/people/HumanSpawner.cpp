@@ -1,5 +1,7 @@
 #include "game/people/HumanSpawner.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -8,6 +10,7 @@
 #include "game/people/HumanController.h"
 #include "game/rooms/RoomController.h"
 #include "game/schedule/ScheduleDayController.h"
+#include "game/tutorial/TutorRequests.h"
 
 namespace game {
 
@@ -32,7 +35,9 @@ void HumanSpawner::Awake() { Instance.Claim(this, scene()); }
 
 void HumanSpawner::Start() {
     LoadPrefs();
-    for (int i = 0; i < CountHumanPassedCasting; ++i) SpawnNewbies();
+    // An unfinished tutorial brings its own three figures back, and they stand for three of the team.
+    const int shownByTutorial = std::min(TutorRequests::MembersShownByTutorial(), CountHumanPassedCasting);
+    for (int i = shownByTutorial; i < CountHumanPassedCasting; ++i) SpawnNewbies();
     StartRoutine(SpawnLogicUpdate());
 }
 

@@ -2,6 +2,7 @@
 // The guided first play: remembers whether it was completed, hides what it does not use, locks the
 // view, and walks the player through its nineteen steps (TutorLogicUpdateVer2). Other parts read its
 // step and completion through TutorRequests.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ public:
     void LoadPrefs();
     engine::Routine TutorLogicUpdateVer2();
 
+    void Awake() override;
     void Start() override;
     void OnApplicationPause(bool _paused) override;
     void OnApplicationQuit() override;
@@ -89,7 +91,40 @@ private:
         const TutorController* self = nullptr;
         bool TutorComplete() const override { return self->TutorComplete; }
         int CurTutorStep() const override { return self->CurTutorStep; }
+        int TutorMembers() const override { return self->TutorMembers(); }
     };
+
+    // The steps, one routine each (the table in the source says which is which). A step routine ends
+    // once its step has moved on; the script then runs the routine of the new step.
+    using StepRoutine = engine::Routine (TutorController::*)();
+    static StepRoutine StepAt(int _step);
+    engine::Routine Welcome();
+    engine::Routine LookAround();
+    engine::Routine PointAtCasting();
+    engine::Routine BuyCasting();
+    engine::Routine CastingBought();
+    engine::Routine OpenCasting();
+    engine::Routine RoomAudience();
+    engine::Routine TopPanel();
+    engine::Routine TopPanelMoney();
+    engine::Routine TopPanelAudience();
+    engine::Routine SelectLight();
+    engine::Routine BuyLight();
+    engine::Routine MeetTheTeam();
+    engine::Routine ProducerAndGym();
+    engine::Routine TeamAtWork();
+    engine::Routine Farewell();
+    engine::Routine CloseTutorial();
+    engine::Routine HandOver();
+
+    // Continue is taken once the step's set-up has run; the wait ends when the player continues.
+    engine::detail::WaitAwaitable ContinueFrom(int _step);
+    // The script moves on by itself; continue stays off until the next step is set up.
+    void MoveOn(int _step);
+    // While the tutorial runs only its own controls and what it points at take taps.
+    void HoldTapsTo(std::vector<const engine::GameObject*> _also);
+    // What a finished tutorial leaves, whichever way the player went through it.
+    void CleanUp();
 
     void ShowDialog(int _number);
     int shownDialog_ = 0;  // 0 before the first
@@ -102,12 +137,14 @@ private:
     void ShowHand(bool _shown);
     void SetLockBacground(bool _on);
     void TweenPanelBackground(float _alpha, bool _black, float _seconds);
+    void TweenBubble(const glm::vec2& _to);
     void LockAllEntries(bool _locked);
     void ShowWhatNeedHide(bool _shown);
     // The view over a target's x and z, at the camera's own height, in the given time.
     void FrameView(const glm::vec3& _target, float _seconds);
     engine::TouchCamera* Camera() const;
     void SetProducerIdle(bool _idle);
+    int TutorMembers() const;
 
     // Conditions of the waits; a condition whose scene object is missing counts as met, so the
     // tutorial can still be finished (the start says which one is missing).
@@ -116,8 +153,10 @@ private:
     bool LightEquipmentSelected() const;
     bool SelectedEquipmentBought() const;
     void ReportMissingTargets() const;
+    const engine::GameObject* CastingTapTarget() const;
 
     glm::vec3 StartCamPos{0.f};
+    std::optional<float> designerZoomMax_;  // the camera's own limit, which the look-around lesson narrows
     Requests requests_;
 };
 

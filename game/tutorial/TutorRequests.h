@@ -10,11 +10,14 @@ public:
     virtual ~TutorRequests() = default;
     virtual bool TutorComplete() const = 0;
     virtual int CurTutorStep() const = 0;
+    // How many members of the saved team the tutorial's own figures stand for while it is unfinished.
+    virtual int TutorMembers() const { return 0; }
 
     static inline engine::SceneSlot<TutorRequests> Current;
     static bool IsComplete() { return !Current || Current->TutorComplete(); }
     // Complete, or past the given step.
     static bool IsPast(int _step) { return IsComplete() || Current->CurTutorStep() > _step; }
+    static int MembersShownByTutorial() { return Current ? Current->TutorMembers() : 0; }
 };
 
 } // namespace game

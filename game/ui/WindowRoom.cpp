@@ -16,6 +16,8 @@
 #include "game/config/RoomEquipmentConfig.h"
 #include "game/economy/FormattingNum.h"
 #include "game/economy/GameController.h"
+#include "game/people/InterviewEntity.h"
+#include "game/people/PodiumEntity.h"
 #include "game/rooms/Equipment.h"
 #include "game/rooms/Room.h"
 #include "game/tutorial/TutorRequests.h"
@@ -35,12 +37,12 @@ constexpr double kCloseDelaySeconds = 0.3;
 constexpr double kSortDelaySeconds = 2.0;
 // The tutorial keeps the window open through its first twelve steps.
 constexpr int kLastTutorStepWithWindowHeld = 12;
-// The podiums lead the lists of their rooms, whatever their sort keys.
+// The casting podium and the interview places lead the lists of their rooms, whatever their sort keys
+// and whatever the designers named them.
 constexpr const char* kMaxKey = "Max";
-constexpr const char* kLeadingIds[] = {"casting_podium", "interview_podium"};
 
-bool Leads(const std::string& _id) {
-    return std::any_of(std::begin(kLeadingIds), std::end(kLeadingIds), [&](const char* id) { return _id == id; });
+bool Leads(const Equipment& _equipment) {
+    return dynamic_cast<const PodiumEntity*>(&_equipment) || dynamic_cast<const InterviewEntity*>(&_equipment);
 }
 
 // Entries without a table row are never shown; they go to the end.
@@ -157,7 +159,7 @@ void WindowRoom::RefreshEquipmentContainers() {
             entry->RefreshUI();
             TempAllEquipmentContainersInSelectedRoom.push_back(entry);
         }
-        if (Leads(e->Id)) object->SetSiblingIndex(0);
+        if (Leads(*e)) object->SetSiblingIndex(0);
     }
     std::stable_sort(TempAllEquipmentContainersInSelectedRoom.begin(), TempAllEquipmentContainersInSelectedRoom.end(),
                      [](const EquipmentContainerUI* a, const EquipmentContainerUI* b) {

@@ -1,5 +1,7 @@
 #include "game/ui/WindowsController.h"
 
+#include <array>
+
 #include "game/ui/WindowBuyRoom.h"
 #include "game/ui/WindowRoom.h"
 
@@ -17,17 +19,27 @@ void WindowsController::Awake() {
 }
 
 void WindowsController::OpenRoomWindow(Room& _room) {
-    if (!RoomWindow) return;
+    if (!RoomWindow || !CloseOthers(RoomWindow)) return;
     RoomWindow->SelfRoomController = &_room;
     RoomWindow->RefreshUI();
     RoomWindow->ShowWindow();
 }
 
 void WindowsController::OpenBuyRoomWindow(Room& _room) {
-    if (!BuyRoomWindow) return;
+    if (!BuyRoomWindow || !CloseOthers(BuyRoomWindow)) return;
     BuyRoomWindow->SelfRoomController = &_room;
     BuyRoomWindow->RefreshUI();
     BuyRoomWindow->ShowWindow();
+}
+
+bool WindowsController::CloseOthers(const Window* _keep) {
+    const std::array<Window*, 3> windows{RoomWindow, BuyRoomWindow, WindowBooster};
+    for (Window* window : windows) {
+        if (!window || window == _keep || !window->IsShown()) continue;
+        window->CloseWindow();
+        if (window->IsShown()) return false;
+    }
+    return true;
 }
 
 void WindowsController::CreateEquipmentContainer(Equipment& _equipment) {

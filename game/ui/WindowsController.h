@@ -26,6 +26,9 @@ public:
     void OpenRoomWindow(Room& _room) override;
     void OpenBuyRoomWindow(Room& _room) override;
     void CreateEquipmentContainer(Equipment& _equipment) override;
+    // One window at a time: closes every shown window but this one; false when one stays open (the
+    // tutorial holds the room window).
+    bool CloseOthers(const Window* _keep);
 
     void Awake() override;
 

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -170,6 +172,86 @@ TEST(BalanceBotOptions, BadPurchasesOptionsStopBeforeTheRun) {
         EXPECT_NE(ReadText(d / "err.txt").find(c.message), std::string::npos) << c.args << ": " << ReadText(d / "err.txt");
     }
     fs::remove_all(d);
+}
+
+// The bot plays the tutorial while a seeded script drums the continue control at random frames, where the
+// bubble sits low and where it sits over the room window: every run ends the tutorial at its last step, no
+// slower than three times a calm run, and goes on buying.
+TEST(BalanceBot, ContinueDrummedAtRandomFramesNeverStopsTheTutorial) {
+    const fs::path base = fs::path(::testing::TempDir()) / ("bot-drum-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    constexpr long kFrames = 8 * kFramesPerMinute;
+    auto play = [&](const std::string& name, const std::string& script) {
+        const fs::path d = base / name;
+        fs::create_directories(d);
+        std::string input;
+        if (!script.empty()) {
+            std::ofstream(d / "drums.txt") << script;
+            input = " --input " + (d / "drums.txt").string();
+        }
+        HourRun run;
+        run.exitCode = RunGame("--bot --purchases " + (d / "purchases.csv").string() + " --save " + (d / "save.db").string() +
+                                   " --log " + (d / "game.log").string() + " --dump-state " + (d / "dump.json").string() +
+                                   " --frames " + std::to_string(kFrames) + input,
+                               d / "err.txt");
+        run.err = ReadText(d / "err.txt");
+        std::istringstream lines(ReadText(d / "purchases.csv"));
+        std::getline(lines, run.header);
+        for (std::string line; std::getline(lines, line);) {
+            std::stringstream cells(line);
+            Row row;
+            std::string time;
+            std::getline(cells, time, ',');
+            std::getline(cells, row.event, ',');
+            std::getline(cells, row.what, ',');
+            row.time = std::stod(time);
+            run.rows.push_back(row);
+        }
+        if (fs::exists(d / "dump.json")) run.dump = nlohmann::json::parse(ReadText(d / "dump.json"));
+        return run;
+    };
+    auto tutorialEnd = [](const HourRun& run) {
+        for (const Row& r : run.rows)
+            if (r.event == "tutorial_complete") return r.time;
+        return -1.0;
+    };
+    const HourRun calm = play("calm", "");
+    ASSERT_EQ(calm.exitCode, 0) << calm.err;
+    const double calmEnd = tutorialEnd(calm);
+    ASSERT_GT(calmEnd, 0.0) << "the calm run never ended the tutorial";
+
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        // Continue where the bubble sits low (the studio's lessons) and up (the room window's).
+        const glm::vec2 spots[] = {{925.f, 260.f}, {925.f, 1520.f}};
+        std::set<long> frames;
+        std::uniform_int_distribution<long> when(30, static_cast<long>(calmEnd * 60.0 * 1.5));
+        while (frames.size() < 80) {
+            const long frame = when(random);
+            // Bursts: a second tap about a tenth of a second after some.
+            frames.insert(frame);
+            if (random() % 3 == 0) frames.insert(frame + 6);
+        }
+        std::string script = "# continue drummed at random\n";
+        for (const long frame : frames) {
+            const glm::vec2 at = spots[random() % 2];
+            script += std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
+                      std::to_string(static_cast<int>(at.y)) + "\n";
+        }
+        const HourRun run = play("seed" + std::to_string(seed), script);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const double end = tutorialEnd(run);
+        ASSERT_GT(end, 0.0) << "the tutorial never ended";
+        EXPECT_LE(end, 3.0 * calmEnd);
+        EXPECT_EQ(run.dump["tutorial"]["step"], 19);
+        EXPECT_EQ(run.dump["tutorial"]["complete"], true);
+        int after = 0;
+        for (const Row& r : run.rows)
+            if (r.time > end && r.event != "tutorial_complete") ++after;
+        EXPECT_GT(after, 0) << "nothing bought after the tutorial";
+    }
+    fs::remove_all(base);
 }
 
 } // namespace

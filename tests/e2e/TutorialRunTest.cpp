@@ -78,7 +78,7 @@ TEST_F(TutorialRun, PlayedByTapsItEndsCompleteAndNeverRunsAgain) {
     auto dump = Dump();
     EXPECT_EQ(dump["tutorial"]["step"], 19);
     EXPECT_EQ(dump["tutorial"]["complete"], true);
-    EXPECT_EQ(dump["tutorial"]["can_move"], true);
+    EXPECT_EQ(dump["tutorial"]["can_move"], false);  // nothing lies past the last step
     EXPECT_GE(dump["team_size"], 3);
     bool castingBought = false;
     for (const auto& room : dump["rooms"])

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/TapTarget.h"
 #include "engine/camera/TouchCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
@@ -22,6 +23,7 @@
 #include "game/ads/InterstitialRequests.h"
 #include "game/ads/InterstitialUpdate.h"
 #include "game/ads/ZanthelManager.h"
+#include "game/config/RoomEquipmentConfig.h"
 #include "game/config/RoomsController.h"
 #include "game/economy/GameController.h"
 #include "game/localization/LocalizationController.h"
@@ -415,6 +417,93 @@ TEST_F(StudioScene, APlayerKeepsBuyingThroughTheFirstTenMinutesAndOpensTheKitche
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_LE(times[i] - times[i - 1], 300) << "a gap after " << times[i - 1];
     EXPECT_TRUE(RoomAt("Kitchen").Purchased);
     EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Long drags the whole way across the screen, eight in each of eight directions: the view's centre stays
+// over the building or a few metres past its walls, and a double tap on empty ground glides back home.
+TEST_F(StudioScene, LongDragsKeepTheBuildingInViewAndADoubleTapGoesHome) {
+    prefs.SetInt("TutorComplete", 1);
+    Load();
+    auto* touch = host->scene.FindComponent<engine::TouchCamera>();
+    ASSERT_NE(touch, nullptr);
+    const glm::vec3 home = touch->Position();
+    const glm::vec2 middle(540.f, 900.f);
+    auto drag = [&](glm::vec2 from, glm::vec2 to) {
+        host->input.QueueFingerDown(0, from);
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            host->input.QueueFingerMove(0, glm::mix(from, to, i / 10.f));
+            Frames(1);
+        }
+        host->input.QueueFingerUp(0);
+        Frames(2);
+    };
+    for (int d = 0; d < 8; ++d) {
+        SCOPED_TRACE(d);
+        const float angle = glm::radians(45.f * static_cast<float>(d));
+        const glm::vec2 way(std::cos(angle), std::sin(angle));
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec2 from = middle - way * 350.f, to = middle + way * 350.f;
+            ASSERT_EQ(host->ui.RaycastAt(from), nullptr);
+            ASSERT_EQ(host->ui.RaycastAt(to), nullptr);
+            drag(from, to);
+        }
+        const auto centre = game::DumpState(host->scene)["camera"]["ground_centre"];
+        ASSERT_TRUE(centre.is_array());
+        const float x = centre[0], z = centre[1];
+        // The walls run from x -11 to 3 and z -11 to 11.
+        EXPECT_GE(x, -11.f - 5.f);
+        EXPECT_LE(x, 3.f + 5.f);
+        EXPECT_GE(z, -11.f - 5.f);
+        EXPECT_LE(z, 11.f + 5.f);
+        EXPECT_NE(touch->Position(), home);
+    }
+    // Two quick taps where no room and no control is.
+    const engine::Camera* camera = engine::Camera::Main(host->scene);
+    std::optional<glm::vec2> empty;
+    for (float y = 300.f; y < 1700.f && !empty; y += 100.f)
+        for (float x = 100.f; x < 1000.f && !empty; x += 100.f) {
+            const engine::Ray ray = camera->ScreenPointToRay({x, y});
+            bool hit = host->ui.RaycastAt({x, y}) != nullptr;
+            for (const auto* target : host->scene.FindComponents<engine::TapTarget>())
+                hit = hit || (target->IsActiveAndEnabled() && target->Hit(ray));
+            if (!hit) empty = glm::vec2(x, y);
+        }
+    ASSERT_TRUE(empty);
+    const glm::vec2 at = *empty;
+    auto tap = [&] {
+        host->input.QueueFingerDown(0, at);
+        Frames(1);
+        host->input.QueueFingerUp(0);
+        Frames(1);
+    };
+    tap();
+    Frames(6);
+    tap();
+    Seconds(0.5);
+    EXPECT_NEAR(glm::distance(touch->Position(), home), 0.f, 1e-3f);
+}
+
+// The podium leads the casting room's list by what it is, not by its sort key or its id.
+TEST_F(StudioScene, TheCastingRoomOpensOnItsPodiumWhateverItsSortKey) {
+    prefs.SetInt("TutorComplete", 1);
+    LoadScene(StudioJson());
+    Seconds(0.5);  // the equipment has found its rows; the sort comes at 2 s
+    auto* podiumRow = const_cast<game::RoomEquipmentConfig*>(Piece("Casting/Equipment/Podium").SelfRoomEquipmentConfig);
+    const auto* lightRow = Piece("Casting/Equipment/Spotlight").SelfRoomEquipmentConfig;
+    ASSERT_TRUE(podiumRow && lightRow);
+    podiumRow->ScalesForSort = lightRow->ScalesForSort + 10;
+    Seconds(2.0);  // the list is sorted
+    RoomAt("Casting").Purchased = true;
+    RoomAt("Casting").InitRoomWindow();
+    Seconds(0.5);
+    const auto* selected = game::WindowRoom::Instance->ActivedEquipmentContainers;
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->SelfEquipment, &Piece("Casting/Equipment/Podium"));
 }
 
 } // namespace

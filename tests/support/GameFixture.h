@@ -33,6 +33,14 @@ protected:
         LoadScene(json);
     }
 
+    // A new run on an empty save, as on a fresh install.
+    void StartOver(const std::string& json) {
+        host.reset();
+        prefs.DeleteAll();
+        MakeHost();
+        LoadScene(json);
+    }
+
     // A finger down in one frame and up in the next, at a screen point.
     void TapScreen(glm::vec2 _at) {
         host->input.QueueFingerDown(0, _at);

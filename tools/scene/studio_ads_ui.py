@@ -90,7 +90,7 @@ def advert_panel():
     P = A + "/Panel"
     return obj(20300, "AdPanel", [
         stretch(),
-        {"type": "HouseAdPanel", "Panel": P, "TitleLabel": P + "/Title", "CountdownLabel": P + "/Close/Countdown",
+        {"type": "HouseAdPanel", "Panel": P, "TitleLabel": P + "/Title", "CountdownLabel": P + "/Countdown",
          "ProgressLabel": P + "/Progress", "CloseButton": P + "/Close"},
         {"type": "HouseAdTexts"},
     ], [
@@ -100,10 +100,11 @@ def advert_panel():
             label(20312, "Title", (900, 140), (0, 320), font=80, color=PAPER),
             obj(20313, "Art", [rect((420, 420), (0, -20)), image("UI/Star", hit=False, preserveAspect=True)]),
             label(20314, "Progress", (900, 100), (0, -360), font=42, color=PAPER),
-            # Until it works, the close button shows the seconds left.
-            button(20316, "Close", (130, 130), (-30, -30), "UI/Close", A + "#HouseAdPanel.Close", [
-                label(20315, "Countdown", (120, 120), (0, 0), font=54, color=PAPER),
-            ], anchor=(1, 1), pivot=(1, 1)),
+            # Until the close button works, the seconds left stand beside it, never over its cross.
+            button(20316, "Close", (130, 130), (-30, -30), "UI/Close", A + "#HouseAdPanel.Close",
+                   anchor=(1, 1), pivot=(1, 1)),
+            obj(20315, "Countdown", [rect((120, 130), (-180, -30), anchor=(1, 1), pivot=(1, 1)),
+                                     text(54, PAPER, value="")]),
         ], active=False),
     ])
 

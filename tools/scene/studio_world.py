@@ -707,7 +707,9 @@ def camera():
     return obj(1800, "MainCamera", view_point("", *START_VIEW, None)["position"], [
         {"type": "Camera", "orthographic": True, "orthographicSize": 10, "nearClipPlane": 0.3,
          "farClipPlane": 200},
-        {"type": "TouchCamera", "zoomMin": 5, "zoomMax": 14, "framingOffset": [0, 0, -CAMERA_BACK]}],
+        # The player's view stays over the building, a few metres past its walls at most.
+        {"type": "TouchCamera", "zoomMin": 5, "zoomMax": 14, "framingOffset": [0, 0, -CAMERA_BACK],
+         "boundsMin": [WEST, SOUTH], "boundsMax": [EAST, NORTH], "boundsMargin": 3}],
         rotation=(CAMERA_PITCH, 0, 0), tag="MainCamera")
 
 

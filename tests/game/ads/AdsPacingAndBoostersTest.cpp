@@ -178,6 +178,25 @@ TEST_F(AdsBooster, HiddenAtFirstThenShownAfter100SecondsForThirty) {
     EXPECT_FLOAT_EQ(X("X1"), -700.f);
 }
 
+// Nothing may lie over a window's controls: a shown booster steps aside while a window is up, takes no
+// tap meanwhile, and comes back once the window has gone.
+TEST_F(AdsBooster, AShownBoosterStepsAsideWhileAWindowIsShown) {
+    Start(Boosters());
+    Seconds(101);
+    ASSERT_EQ(B("X1").CurrentState, Booster::State::Show);
+    ASSERT_FLOAT_EQ(X("X1"), -440.f);
+    game::WindowsController::Instance->WindowActive = true;  // a room window slides in
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(X("X1"), -700.f);
+    EXPECT_EQ(B("X1").CurrentState, Booster::State::Show);
+    B("X1").OpenBoosterWindow();
+    EXPECT_EQ(Window().CurrentBooster, nullptr);
+    game::WindowsController::Instance->WindowActive = false;
+    Seconds(1.1);
+    EXPECT_FLOAT_EQ(X("X1"), -440.f);
+    EXPECT_EQ(B("X1").CountAdShow, 1);
+}
+
 TEST_F(AdsBooster, TheOfferGrowsWithEveryHide) {
     struct Case {
         const char* booster;

@@ -4,7 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/TouchCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +24,7 @@
 #include "game/tutorial/TutorController.h"
 #include "game/tutorial/TutorRequests.h"
 #include "game/ui/EquipmentContainerUI.h"
+#include "game/ui/WindowBuyRoom.h"
 #include "game/ui/WindowRoom.h"
 #include "game/ui/WindowsController.h"
 #include "support/GameFixture.h"
@@ -30,7 +35,7 @@ using game::TutorController;
 using ::testing::ElementsAre;
 
 // The camera (orthographic) looks down at 45 degrees from 20 m behind what it frames; the casting room (locked, 300)
-// stands where the tutorial's second view frames it. It holds the podium, the spotlight (200) and the
+// stands where the tutorial's second view frames it, the gym's door (locked, 600) just right of it. It holds the podium, the spotlight (200) and the
 // producer's desk; the gym (locked) holds three pieces for the tutorial's members. The producer's spot
 // is where the camera stands to show the producer. The canvas holds the
 // room window, the buy-room window with its close button, a top panel, a booster strip the tutorial
@@ -64,7 +69,8 @@ std::string Studio() {
           {"id": 6, "name": "Desk", "components": [{"type": "Animator"},
             {"type": "Producer", "Id": "producer", "SelfRoomController": "@Studio/Casting", "ProducerAnimator": "@Studio/Casting/Desk"}]}]},
         {"id": 7, "name": "Gym", "position": [10, 0, 0], "components": [
-          {"type": "Room", "NameRoom": "Gym", "TypeThisRoom": "gym"}],
+          {"type": "Room", "NameRoom": "Gym", "TypeThisRoom": "gym"}, {"type": "RoomTriger", "SelfRoom": "@Studio/Gym"},
+          {"type": "TapTarget", "size": [3, 3, 4], "center": [-9, 1.5, 0], "onTap": "@Studio/Gym#RoomTriger.TapMe"}],
          "children": [)" + piece(8, "Treadmill", "treadmill", "Gym", 9) + ", " + piece(9, "Barbell", "barbell", "Gym", 10) +
            ", " + piece(10, "Bench", "bench", "Gym", 11) + R"(]},
         {"id": 11, "name": "ProducerSpot", "position": [2, 20, -17]}, {"id": 16, "name": "Inside", "position": [0, 0, 5]},
@@ -153,11 +159,13 @@ protected:
         LoadScene(Studio());
         game::AppEventRequests::Current.Claim(&heard, host->scene);
         Frames(1);
+        Seconds(0.2);  // the welcome is set up, and continue taken
     }
     void Restart() {
         Restart(Studio());
         game::AppEventRequests::Current.Claim(&heard, host->scene);
         Frames(1);
+        Seconds(0.2);  // the welcome is set up, and continue taken
     }
     using GameFixture::Restart;
 
@@ -195,6 +203,28 @@ protected:
         while (Tutor().CurTutorStep < _step && Tutor().CurTutorStep < 17) Continue();
         if (Tutor().CurTutorStep >= _step) return;
         Seconds(1.5);                            // 17 -> 18 -> 19
+    }
+
+    // One calm move of a player who does what the tutorial asks.
+    void PlayCalmly() {
+        const auto* buyRoom = game::WindowsController::Instance->BuyRoomWindow;
+        switch (Tutor().CurTutorStep) {
+        case 4: Tap(buyRoom->IsShown() ? ScreenPointOf("Canvas/BuyRoomWindow/Buy") : ScreenPointOf("Studio/Casting")); break;
+        case 6:
+            if (game::WindowRoom::Instance->IsShown()) Continue();
+            else Tap("Studio/Casting");
+            break;
+        case 11: TapEntry("Spotlight"); break;
+        case 12: Tap("Canvas/RoomWindow/Buy"); break;
+        case 1: case 2: case 7: case 8: case 9: case 10: case 13: case 15: case 16: Continue(); break;
+        default: Seconds(0.5); break;
+        }
+    }
+    // On screen at the tutorial's look-around view, right of the casting room.
+    glm::vec2 GymDoor() const {
+        const auto* camera = Find("Camera")->GetComponent<engine::Camera>();
+        const glm::vec3 p = camera->WorldToScreen(glm::vec3(1.f, 1.5f, 0.f), {1080.f, 1920.f});
+        return {p.x, p.y};
     }
 
     TutorController& Tutor() const { return *TutorController::Instance; }
@@ -262,8 +292,8 @@ TEST_F(Tutorial, StoredValuesOtherThanOneCountAsNotCompleted) {
     }
 }
 
-// Continuing is refused while the script waits on the player's purchase or its own timer; the event
-// still goes out with the step as it stands.
+// Continuing is refused while the script waits on the player or its own timer; the event still goes out
+// with the step as it stands.
 TEST_F(Tutorial, ContinueIsRefusedDuringThePurchaseAndTimedWaits) {
     Start();
     Continue();
@@ -287,8 +317,11 @@ TEST_F(Tutorial, ContinueIsRefusedDuringThePurchaseAndTimedWaits) {
     EXPECT_EQ(Tutor().CurTutorStep, 5);
     Seconds(3);
     EXPECT_EQ(Tutor().CurTutorStep, 6);
-    EXPECT_TRUE(Tutor().CanMovedNextStep);
     EXPECT_FALSE(LockOn());
+    // The lesson is the open window: continue waits for it.
+    EXPECT_FALSE(Tutor().CanMovedNextStep);
+    Tap("Studio/Casting");
+    EXPECT_TRUE(Tutor().CanMovedNextStep);
 }
 
 TEST_F(Tutorial, RoomWindowStaysOpenUntilThePurchaseLessonEnds) {
@@ -327,16 +360,6 @@ TEST_F(Tutorial, RoomWindowStaysOpenUntilThePurchaseLessonEnds) {
     EXPECT_FALSE(window.IsShown());
     EXPECT_TRUE(Active("Canvas/BuyRoomWindow/Close"));
     EXPECT_THAT(heard.Steps(), ::testing::Contains(12.f));
-}
-
-TEST_F(Tutorial, ContinueDuringTheSelectionSkipsThePurchaseLesson) {
-    Start();
-    PlayToStep(11);
-    Continue();
-    EXPECT_EQ(Tutor().CurTutorStep, 12);
-    TapEntry("Spotlight");
-    EXPECT_EQ(Tutor().CurTutorStep, 13);
-    EXPECT_FALSE(Piece("Casting/Spotlight").Purchased);
 }
 
 // A piece bought in an earlier, unfinished run keeps its purchase: the lesson passes at once instead of
@@ -393,6 +416,7 @@ TEST_F(Tutorial, PlayedThroughItHandsOverToTheGame) {
     EXPECT_FALSE(Active("Canvas/Tutorial/Panel"));
     EXPECT_TRUE(Active("Canvas/Boosters"));
     EXPECT_FALSE(Camera().IsLocked());
+    EXPECT_EQ(Camera().zoomMax, 20.f);  // the designer's limit again, not the look-around lesson's 12
     EXPECT_NEAR(Camera().Position().x, 0.f, 1e-3f);
     EXPECT_NEAR(Camera().Position().z, -20.f, 1e-3f);
     for (const auto* entry : game::WindowRoom::Instance->AllEquipmentContainers) EXPECT_FALSE(entry->LockSelectedTutor);
@@ -449,6 +473,103 @@ TEST_F(Tutorial, UnfinishedRunKeepsTheTeamAndMoneyItSaved) {
         EXPECT_EQ(Money(), c.moneyAfter) << c.money;
         EXPECT_EQ(game::HumanSpawner::Instance->CountHumanPassedCasting, c.teamAfter) << c.team;
     }
+}
+
+// An impatient player: continue at the wrong moments, in quick bursts, then the rest played calmly. Whatever
+// the taps, the tutorial ends at its last step with everything as a calm run leaves it, and the three
+// members are on show before they hold any equipment.
+TEST_F(Tutorial, ContinueAtTheWrongMomentsStillEndsComplete) {
+    const auto burst = [this](int taps) {
+        return [this, taps] {
+            for (int i = 0; i < taps; ++i) {
+                TapScreen(ScreenPointOf("Canvas/Tutorial/Panel/Bubble/Continue"));
+                Frames(4);  // about 0.1 s between taps
+            }
+        };
+    };
+    const struct {
+        const char* name;
+        int atStep;
+        std::function<void()> act;
+    } cases[] = {
+        {"double tap at step 2", 2, burst(2)},
+        {"double tap at step 13", 13, burst(2)},
+        {"1 tap while step 6 waits", 6, burst(1)},
+        {"6 taps while step 6 waits", 6, burst(6)},
+        {"12 taps while step 6 waits", 6, burst(12)},
+        {"13 taps while step 6 waits", 6, burst(13)},
+        {"one tap during step 11", 11, burst(1)},
+        {"another room bought at step 4", 4,
+         [this] {
+             Tap(GymDoor());
+             Tap(glm::vec2(540.f, 810.f));  // where the offer's buy button would be
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver(Studio());
+        game::AppEventRequests::Current.Claim(&heard, host->scene);
+        Frames(1);
+        bool acted = false;
+        for (int guard = 0; guard < 400 && Tutor().CurTutorStep < 19; ++guard) {
+            ASSERT_LE(Tutor().CurTutorStep, 19);
+            if (!acted && Tutor().CurTutorStep == c.atStep) {
+                Seconds(0.3);  // the step is set up
+                c.act();
+                acted = true;
+                continue;
+            }
+            PlayCalmly();
+            for (const char* member : {"TutorA", "TutorB", "TutorC"}) {
+                const auto* human = Find(std::string("Studio/") + member)->GetComponent<game::Human>();
+                if (human->SelectedEquipmentPlace) ASSERT_TRUE(human->gameObject()->ActiveInHierarchy()) << member;
+            }
+        }
+        Seconds(1.5);
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(Tutor().CurTutorStep, 19);
+        EXPECT_TRUE(Tutor().TutorComplete);
+        EXPECT_FALSE(Tutor().Hand->gameObject()->ActiveInHierarchy());
+        EXPECT_FALSE(Active("Canvas/Tutorial/Panel/OnCasting"));
+        EXPECT_FALSE(game::WindowRoom::Instance->IsShown());
+        EXPECT_FALSE(game::WindowsController::Instance->BuyRoomWindow->IsShown());
+        EXPECT_TRUE(Active("Canvas/BuyRoomWindow/Close"));
+        EXPECT_FALSE(Camera().IsLocked());
+        EXPECT_FALSE(host->ui.HasTapFocus());
+        EXPECT_EQ(Tutor().DialogBubble->anchoredPosition, Tutor().StartDialogBubble);
+        EXPECT_FALSE(Find("Studio/Gym")->GetComponent<game::Room>()->Purchased);
+        EXPECT_TRUE(Piece("Casting/Spotlight").Purchased);
+        const auto& available = game::ScheduleDayController::Instance->AllAvailableHuman;
+        for (const char* member : {"TutorA", "TutorB", "TutorC"}) {
+            auto* human = Find(std::string("Studio/") + member)->GetComponent<game::Human>();
+            EXPECT_TRUE(human->gameObject()->ActiveInHierarchy()) << member;
+            EXPECT_EQ(std::count(available.begin(), available.end(), human), 1) << member;
+        }
+        // The close controls work again: the room window closes on its close zone.
+        Tap("Studio/Casting");
+        ASSERT_TRUE(game::WindowRoom::Instance->IsShown());
+        Tap(glm::vec2(540.f, 1800.f));
+        EXPECT_FALSE(game::WindowRoom::Instance->IsShown());
+    }
+}
+
+// A tutorial played again after a quit brings back its three figures, and the spawner only the members
+// beyond them: as many people work as the save counts.
+TEST_F(Tutorial, ReplayedTutorialKeepsTheTeamAsSaved) {
+    Start();
+    game::HumanSpawner::Instance->CountHumanPassedCasting = 4;
+    Restart();
+    Seconds(0.5);
+    int members = 0;
+    for (const auto* human : host->scene.FindComponents<game::Human>())
+        if (human->gameObject()->ActiveInHierarchy() && human->PassedCasting) ++members;
+    EXPECT_EQ(members, 1);  // the three figures wait hidden for their lesson
+    EXPECT_EQ(game::HumanSpawner::Instance->CountHumanPassedCasting, 4);
+    PlayToStep(19);
+    members = 0;
+    for (const auto* human : host->scene.FindComponents<game::Human>())
+        if (human->gameObject()->ActiveInHierarchy() && human->PassedCasting) ++members;
+    EXPECT_EQ(members, 4);
 }
 
 TEST_F(Tutorial, StateDumpShowsTheTutorial) {

@@ -292,6 +292,17 @@ TEST_F(RoomWindows, EntriesAreSortedTwoSecondsAfterStartAndTheRoomOpensOnItsFirs
     EXPECT_FLOAT_EQ((*shown)["anchored_position"][1].get<float>(), 1195.82f);
 }
 
+// One window at a time: a bought room tapped while an offer is open takes the offer's place.
+TEST_F(RoomWindows, ABoughtRoomTappedWhileAnOfferIsOpenClosesTheOffer) {
+    Start(false);
+    TapAndSettle("Studio/Gym");
+    ASSERT_TRUE(game::WindowsController::Instance->BuyRoomWindow->IsShown());
+    host->scene.Find("Studio/Dance")->GetComponent<game::RoomTriger>()->TapMe();  // a finger beside the offer
+    Seconds(0.5);
+    EXPECT_TRUE(RoomWindow().IsShown());
+    EXPECT_FALSE(game::WindowsController::Instance->BuyRoomWindow->IsShown());
+}
+
 TEST_F(RoomWindows, ThePanelButtonBuysThenUpgradesAtThePriceOfTheLevel) {
     Start(true);
     OpenGymAfterSort();
