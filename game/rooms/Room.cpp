@@ -14,6 +14,7 @@ namespace game {
 
 namespace {
 constexpr double kUpgradeCostWithoutRows = 10000;
+constexpr int kLevelCeiling = 100000;
 }
 
 void Room::DescribeFields(engine::Fields<Room>& f) {
@@ -40,8 +41,8 @@ void Room::GetConfig() {
 void Room::LoadPrefs() {
     CurrentMoneyRevenueFromEquipment = ReadStoredNumber(host(), Key("CurrentMoneyRevenueFromEquipment_"), "0");
     CurrenAudienceRevenueFromEquipment = ReadStoredNumber(host(), Key("CurrenAudienceRevenueFromEquipment_"), "0");
-    CurrentLevel = prefs().GetInt(Key("Level_"), 0);
-    if (!Purchased) Purchased = prefs().GetInt(Key("Purchased_"), 0) == 1;
+    CurrentLevel = prefs().ReadInt(Key("Level_"), 0, 0, LastLevel());
+    if (!Purchased) Purchased = prefs().ReadBool(Key("Purchased_"), false);
 }
 
 void Room::SavePrefs() {
@@ -59,12 +60,17 @@ const RoomConfig* Room::LevelRow() const {
     return at < rows.size() ? rows[at] : rows.back();
 }
 
+int Room::LastLevel() const {
+    // Without its table a room still never climbs so far that the next upgrade overflows.
+    if (!SelfConfig || SelfConfig->empty()) return kLevelCeiling;
+    return static_cast<int>(SelfConfig->size()) - 1;
+}
+
 bool Room::AtMax() const {
     return SelfConfig && !SelfConfig->empty() && CurrentLevel >= static_cast<int>(SelfConfig->size()) - 1;
 }
 
 void Room::UpdateValue() {
-    Log(std::to_string(CurrentLevel));
     if (const RoomConfig* row = LevelRow()) {
         CurrentMoney = row->IncomeMoney;
         CurrenAudience = row->IncomeAudience;
