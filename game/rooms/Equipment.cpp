@@ -1,5 +1,8 @@
 #include "game/rooms/Equipment.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
@@ -79,9 +82,16 @@ double Equipment::GetAudienceRevenue() const {
                                    : kFallbackRevenue;
 }
 
-double Equipment::Price() const {
-    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->AllPrice, CurrentLevel, kFallbackPrice)
+double Equipment::Price() const { return PriceAt(CurrentLevel); }
+
+double Equipment::PriceAt(int _level) const {
+    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->AllPrice, _level, kFallbackPrice)
                                    : kFallbackPrice;
+}
+
+int Equipment::UpgradesLeft() const {
+    const int top = TopLevel();
+    return top < 0 ? INT_MAX : std::max(0, top - CurrentLevel);
 }
 
 int Equipment::TopLevel() const {

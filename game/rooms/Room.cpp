@@ -1,5 +1,8 @@
 #include "game/rooms/Room.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -68,6 +71,18 @@ int Room::LastLevel() const {
 
 bool Room::AtMax() const {
     return SelfConfig && !SelfConfig->empty() && CurrentLevel >= static_cast<int>(SelfConfig->size()) - 1;
+}
+
+int Room::UpgradesLeft() const {
+    if (!SelfConfig || SelfConfig->empty()) return INT_MAX;
+    return std::max(0, static_cast<int>(SelfConfig->size()) - 1 - CurrentLevel);
+}
+
+double Room::UpgradeCostAt(int _level) const {
+    if (!SelfConfig || SelfConfig->empty()) return kUpgradeCostWithoutRows;
+    const auto& rows = *SelfConfig;
+    const std::size_t at = _level < 0 ? 0 : static_cast<std::size_t>(_level);
+    return (at < rows.size() ? rows[at] : rows.back())->Price;
 }
 
 void Room::UpdateValue() {

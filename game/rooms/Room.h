@@ -61,6 +61,10 @@ public:
     int LastLevel() const;
     // At the last row the room is at its best ("Max"): there is no upgrade to buy.
     bool AtMax() const;
+    // The upgrades left before the last row; a room without rows has no end (INT_MAX).
+    int UpgradesLeft() const;
+    // The price of the upgrade from `_level`, past the last row the last row's.
+    double UpgradeCostAt(int _level) const;
 
     void Start() override;
     void OnApplicationPause(bool _paused) override;
