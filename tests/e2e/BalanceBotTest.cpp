@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -36,6 +38,15 @@ std::string ReadText(const fs::path& path) {
 int RunGame(const std::string& args, const fs::path& err) {
     const std::string cmd = std::string(TS_GAME_BINARY) + " " + args + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// tools/balance.py's cheapest-first player beside the bot's purchases file: its exit code, and what it printed.
+int CompareWithTheModel(const fs::path& purchases, const fs::path& out, std::string& report) {
+    const std::string cmd = std::string(TS_PYTHON) + " " + TS_BALANCE_MODEL + " --against " + purchases.string() + " >" +
+                            out.string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    report = ReadText(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -156,7 +167,8 @@ TEST(BalanceBot, AnHourOfGreedyPlayKeepsThePaceAndBuysEveryRoom) {
 }
 
 // A day of the bot: something with effect every five minutes, more spent in each four hours than in the
-// four before, the first concert in its second or third hour, and nothing bought past a table's end.
+// four before, the first concert in its second or third hour, nothing bought past a table's end, and the
+// balance model agreeing with it on when each room is bought and on each hour's spending.
 TEST(BalanceBot, ADayOfGreedyPlayKeepsBuyingHoldsConcertsAndSpendsMoreEachFourHours) {
     const fs::path d = fs::path(::testing::TempDir()) / ("bot-day-" + std::to_string(::getpid()));
     fs::remove_all(d);
@@ -177,9 +189,43 @@ TEST(BalanceBot, ADayOfGreedyPlayKeepsBuyingHoldsConcertsAndSpendsMoreEachFourHo
     EXPECT_GE(firstConcert, kHour);
     EXPECT_LE(firstConcert, 3 * kHour);
     for (std::size_t b = 1; b < blocks.size(); ++b) EXPECT_GT(blocks[b], blocks[b - 1]) << "hours " << 4 * b;
-    // The tables' last levels: 130 equipment levels, 120 room rows (the casting room's 130).
-    for (const auto& e : run.dump["equipment"]) EXPECT_LE(e["level"].get<int>(), 129) << e["id"];
-    for (const auto& room : run.dump["rooms"]) EXPECT_LE(room["level"].get<int>(), 129) << room["type"];
+    // Nothing past a table's end: each piece at most at its price list's last level, each room at its last row.
+    const fs::path tables = fs::path(TS_DATA_DIR) / "Resources" / "Rooms";
+    std::map<std::string, std::size_t> equipmentLevels;
+    for (const auto& row : nlohmann::json::parse(ReadText(tables / "Room_Equipment.json")))
+        equipmentLevels[row["id"].get<std::string>()] = row["price"].size();
+    for (const auto& e : run.dump["equipment"]) {
+        const std::string id = e["id"].get<std::string>();
+        ASSERT_TRUE(equipmentLevels.count(id)) << id;
+        EXPECT_LT(e["level"].get<std::size_t>(), equipmentLevels[id]) << id;
+    }
+    for (const auto& room : run.dump["rooms"]) {
+        std::string file = room["type"].get<std::string>();
+        file[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(file[0])));
+        const auto rows = nlohmann::json::parse(ReadText(tables / (file + ".json")));
+        ASSERT_FALSE(rows.empty()) << file;
+        EXPECT_LT(room["level"].get<std::size_t>(), rows.size()) << file;
+    }
+    {
+        SCOPED_TRACE("the balance model beside the game");
+        const fs::path file = d / "purchases.csv";
+        std::string report;
+        EXPECT_EQ(CompareWithTheModel(file, d / "against.txt", report), 0) << report;
+        // The same day with every price a tenth higher must be told apart, or the comparison proves nothing.
+        std::ifstream in(file);
+        std::ofstream dearer(d / "dearer.csv");
+        std::string line;
+        std::getline(in, line);
+        dearer << line << "\n";
+        while (std::getline(in, line)) {
+            const auto comma = line.rfind(',');
+            const std::string price = line.substr(comma + 1);
+            dearer << line.substr(0, comma + 1) << (price.empty() ? "" : std::to_string(std::stod(price) * 1.1)) << "\n";
+        }
+        dearer.close();
+        EXPECT_EQ(CompareWithTheModel(d / "dearer.csv", d / "against-dearer.txt", report), 1) << report;
+        EXPECT_NE(report.find("FAULT: hour 0 after the tutorial"), std::string::npos) << report;
+    }
     fs::remove_all(d);
 }
 
