@@ -160,7 +160,7 @@ void ConcertController::HoldConcert() {
     FameLabel.Set(engine::Format(Translate(kFameTextKey), Fame, bonus));
     Showing = true;
     skip_ = false;
-    SoundRequests::Request(SoundType::Reward);
+    SoundRequests::Request(SoundType::Cheer);
     GatherTeam();
     StartRoutine(PlayShow());
     Refresh();

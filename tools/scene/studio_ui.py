@@ -381,7 +381,7 @@ def objects():
         obj(10900, "Windows", [windows]),
         obj(10910, "Sounds", [{"type": "SoundController", "_reward": "Reward", "_windowOpen": "WindowOpen",
                                "_buy": "Buy", "_boosterShow": "BoosterShow", "_uiClick": "UiClick",
-                               "_musicClip": "Music"}]),
+                               "_cheer": "Cheer", "_musicClip": "Music"}]),
         obj(10920, "ProgressCircles", [{"type": "IndicatorsController", "CircleIndicatorTemplate": "CircleIndicator",
                                         "IndicatorContainer": "@Canvas/Indicators"}]),
         obj(10930, "Languages", [{"type": "LocalizationController"}]),
