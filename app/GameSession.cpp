@@ -55,7 +55,36 @@ bool GameSession::LockSave(const std::string& savePath) {
     return true;
 }
 
+bool GameSession::RefuseCommandLine(std::string why) {
+    error_ = std::move(why);
+    errorExitCode_ = 2;
+    return false;
+}
+
+// Before anything is opened: a script or dump that cannot work stops the run while nothing is touched.
+bool GameSession::CheckFiles() {
+    std::error_code ec;
+    if (!options_.dumpStatePath.empty()) {
+        const fs::path folder = fs::path(options_.dumpStatePath).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec))
+            return RefuseCommandLine("--dump-state: there is no folder " + folder.string() + " to write it in");
+    }
+    if (options_.inputPath.empty()) return true;
+    if (fs::is_directory(options_.inputPath, ec))
+        return RefuseCommandLine("--input: " + options_.inputPath + " is a folder, not a script");
+    auto text = ReadFile(options_.inputPath);
+    if (!text) return RefuseCommandLine("cannot read the input script " + options_.inputPath);
+    try {
+        script_ = engine::InputScript::Parse(*text, options_.inputPath);
+    } catch (const std::exception& e) {
+        return RefuseCommandLine(e.what());
+    }
+    return true;
+}
+
 bool GameSession::Start() {
+    if (!CheckFiles()) return false;
+    const bool nowhere = options_.savePath.empty() && !engine::PreferenceStore::HasDataHome();
     const std::string savePath = options_.savePath.empty() ? engine::PreferenceStore::DefaultPath() : options_.savePath;
     if (!LockSave(savePath)) return false;
     const std::string logPath =
@@ -65,9 +94,13 @@ bool GameSession::Start() {
     auto stderrSink = std::make_shared<engine::StderrSink>();
     std::error_code ec;
     if (auto dir = fs::path(logPath).parent_path(); !dir.empty()) fs::create_directories(dir, ec);
+    engine::FileSink::Rotate(logPath);
     auto fileSink = std::make_shared<engine::FileSink>(logPath);
     storeLog_.AddSink(stderrSink);
     if (fileSink->IsOpen()) storeLog_.AddSink(fileSink);
+    if (nowhere)
+        storeLog_.Write("Neither XDG_DATA_HOME nor HOME is set: the save is " + fs::absolute(savePath, ec).lexically_normal().string() +
+                        " (--save chooses another)");
     if (!lockNote_.empty()) storeLog_.Write(lockNote_);
     prefs_.emplace(engine::PreferenceStore::Open(savePath, &storeLog_));
 
@@ -119,6 +152,8 @@ bool GameSession::BuildHost() {
     if (options_.offline) host_->services.network.Set(engine::NetworkReachability::Kind::NotReachable);
     if (!host_->services.events.Open(eventsPath_))
         host_->log.Write("Cannot open the analytics file " + eventsPath_ + "; its events are not kept");
+    host_->log.Write("Random seed " + std::to_string(options_.seed) + " (--seed " + std::to_string(options_.seed) +
+                     " plays it again)");
 
     const std::string scenePath = (fs::path(dataDir_) / "Scenes" / (options_.scene + ".json")).string();
     auto sceneText = ReadFile(scenePath);
@@ -203,11 +238,18 @@ void GameSession::Frame(float seconds) {
 
 void GameSession::Quit() { host_->Quit(); }
 
-void GameSession::WriteDump() const {
+void GameSession::WriteDump() {
     if (options_.dumpStatePath.empty()) return;
     std::ofstream out(options_.dumpStatePath);
     out << game::DumpState(host_->scene).dump(2) << '\n';
-    if (!out) storeLog_.Write("Cannot write the state dump to " + options_.dumpStatePath);
+    out.close();
+    if (out) return;
+    // What asked for the dump reads it next: a run without it has failed.
+    storeLog_.Write("Cannot write the state dump to " + options_.dumpStatePath);
+    if (error_.empty()) {
+        error_ = "cannot write the state dump to " + options_.dumpStatePath;
+        errorExitCode_ = 1;
+    }
 }
 
 } // namespace app

@@ -24,14 +24,15 @@ public:
     // the game cannot start; nothing has been saved then.
     bool Start();
     const std::string& Error() const { return error_; }
-    // 2 for a bad input script, 3 for game data or a scene that cannot be used, 4 for a save that
+    // 1 for a state dump that could not be written, 2 for a bad command line or input script, 3 for game data or a scene that cannot be used, 4 for a save that
     // another copy of the game has open.
     int ErrorExitCode() const { return errorExitCode_; }
 
     // Feeds the input script's events of the coming frame, then runs it.
     void Frame(float seconds);
     void Quit();
-    void WriteDump() const;
+    // A dump that cannot be written fails the run (exit code 1, unless it failed already).
+    void WriteDump();
 
     // The host of the moment: a reset or an import replaces it between two frames.
     engine::Host& Host() { return *host_; }
@@ -39,6 +40,8 @@ public:
     void OnNewHost(std::function<void(engine::Host&)> _made) { onNewHost_ = std::move(_made); }
 
 private:
+    bool CheckFiles();
+    bool RefuseCommandLine(std::string why);
     bool LockSave(const std::string& savePath);
     // The host on the open stores, its services, the scene loaded and created.
     bool BuildHost();

@@ -8,21 +8,17 @@
 #include <thread>
 
 #include "app/BalanceBot.h"
+#include "app/QuitSignals.h"
 
 namespace app {
 
 namespace {
 
 constexpr float kFixedStep = 1.f / 60.f;
-std::atomic<bool> gQuitSignal{false};
-
-extern "C" void OnQuitSignal(int) { gQuitSignal.store(true); }
 
 } // namespace
 
 int RunHeadless(GameSession& session, const Options& options) {
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
     std::unique_ptr<BalanceBot> bot;
     if (options.bot) {
         // NOTE: the bot never resets or imports, so the host it holds stays the session's.
@@ -34,7 +30,7 @@ int RunHeadless(GameSession& session, const Options& options) {
     }
     auto next = std::chrono::steady_clock::now();
     // The host is asked for again every frame: a reset or an import replaces it.
-    while (!session.Host().HasQuit() && !gQuitSignal.load()) {
+    while (!session.Host().HasQuit() && !QuitSignalled()) {
         if (options.frames && session.Host().time.frameCount >= *options.frames) break;
         if (bot) bot->BeforeFrame();
         session.Frame(kFixedStep);

@@ -26,7 +26,7 @@ const char* UsageText() {
            "  --save FILE         the save file (default: $XDG_DATA_HOME/talent-studio/save.db)\n"
            "  --data DIR          the game data folder holding Resources/ and Scenes/\n"
            "  --scene NAME        the scene to load from DIR/Scenes/NAME.json (default: Studio)\n"
-           "  --seed S            seed of the random source (default: 1)\n"
+           "  --seed S            seed of the random source (default: 1; a fresh one in a window without --frames)\n"
            "  --log FILE          write the game log to FILE (default: next to the save)\n"
            "  --input FILE        play a script of input events by frame number\n"
            "  --dump-state FILE   on quit, write the game's state as JSON to FILE\n"
@@ -68,6 +68,7 @@ Options ParseOptions(int argc, char** argv) {
                 throw std::runtime_error("--scene: expected a scene name such as Studio");
         } else if (arg == "--seed") {
             o.seed = Number<std::uint64_t>(arg, value());
+            o.seedSet = true;
         } else if (arg == "--log") {
             o.logPath = value();
         } else if (arg == "--input") {

@@ -12,7 +12,8 @@ struct Options {
     std::string savePath;         // empty: the user's data directory
     std::string dataDir;          // empty: found next to the binary or in the working directory
     std::string scene = "Studio";
-    std::uint64_t seed = 1;
+    std::uint64_t seed = 1;       // a window without --seed or --frames draws a fresh one
+    bool seedSet = false;
     std::string logPath;          // empty: next to the save
     std::string inputPath;
     std::string dumpStatePath;

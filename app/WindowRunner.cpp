@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <malloc.h>
@@ -15,6 +16,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/QuitSignals.h"
 #include "app/SdlAudioOutput.h"
 #include "game/localization/LocalizationController.h"
 #include "render/Renderer.h"
@@ -70,6 +72,7 @@ public:
 
     bool Open(std::string& error) {
         sessionReady_ = Clock::now();
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game's own handlers save first
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot start the window system: ") + SDL_GetError();
             return false;
@@ -130,7 +133,8 @@ public:
         std::vector<double> frameMs;
         std::vector<double> sceneMs, interfaceMs;
         double cpuAtTenth = 0;
-        while (!session_.Host().HasQuit()) {
+        bool captureAtEnd = false;
+        while (!session_.Host().HasQuit() && !QuitSignalled()) {
             if (options_.frames && session_.Host().time.frameCount >= *options_.frames) break;
             Pump();
             if (session_.Host().HasQuit()) break;
@@ -144,7 +148,12 @@ public:
             session_.Frame(step);
             if (session_.Host().HasQuit()) break;
             const bool last_frame = options_.frames && session_.Host().time.frameCount >= *options_.frames;
-            if (last_frame && !options_.screenshotPath.empty()) Capture(options_.screenshotPath, true);
+            // The picture is read from this frame's buffer after the quit has saved: a picture that
+            // cannot be made (too big for the memory left) never costs the session.
+            if (last_frame && !options_.screenshotPath.empty()) {
+                captureAtEnd = true;
+                break;
+            }
             if (wantShot_) {
                 wantShot_ = false;
                 Capture(NumberedShot(), false);
@@ -165,6 +174,7 @@ public:
         }
         session_.Quit();
         session_.WriteDump();
+        if (captureAtEnd) Capture(options_.screenshotPath, true);
         if (options_.report) {
             Report(frameMs);
             const double n = static_cast<double>(sceneMs.size());
@@ -342,7 +352,14 @@ private:
     void Capture(const std::string& path, bool mustWrite) {
         glFinish();
         std::string error;
-        if (render::WriteScreenshot(path, drawW_, drawH_, error))
+        bool written = false;
+        try {
+            written = render::WriteScreenshot(path, drawW_, drawH_, error);
+        } catch (const std::bad_alloc&) {
+            error = "not enough memory for a picture of " + std::to_string(drawW_) + " x " + std::to_string(drawH_) +
+                    " pixels; " + path + " was not written";
+        }
+        if (written)
             session_.Host().log.Write("Screenshot written to " + path);
         else if (mustWrite)
             captureError_ = error;

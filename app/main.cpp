@@ -1,12 +1,15 @@
 // Talent Studio: the game's entry point.
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <exception>
+#include <random>
 
 #include "app/DataCheck.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 #include "app/WindowLibrary.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +26,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkData) return app::RunDataCheck(options);
+    // A player's game differs from the last one; headless runs and timed or captured ones (--frames)
+    // keep the same seed, so they come out the same every time.
+    if (!options.seedSet && !options.frames && app::WantsWindow(options)) {
+        std::random_device entropy;
+        options.seed = (static_cast<std::uint64_t>(entropy()) << 32) | entropy();
+    }
+    app::CatchQuitSignals();
     app::GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "talent-studio: %s\n", session.Error().c_str());

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""The studio's economy: writes the room and equipment tables and plays the first hour.
+"""The studio's economy: writes the room and equipment tables and plays a day of the studio.
 
   balance.py --write    writes data/Resources/Rooms/*.json from the numbers below
   balance.py --check    exits 1 when the committed tables differ from what the numbers give
-  balance.py            plays the first hour after the tutorial with the preset gym and prints when what is
-                        bought; exits 1 unless each of three players (one who always takes the cheapest thing,
-                        as the game's --bot does; one who buys a room as soon as it can; one who saves up for
-                        it) buys a first thing within 2 minutes, every room within the hour and something at
-                        least every 5 minutes
+  balance.py            plays 24 hours after the tutorial with the preset gym and prints when what is bought;
+                        exits 1 unless each of three players (one who always takes the cheapest thing, as the
+                        game's --bot does; one who buys a room as soon as it can; one who saves up for it)
+                        buys a first thing within 2 minutes, every room within the hour, something or a
+                        concert at least every 5 minutes, more in each 4 hours than in the 4 before, holds
+                        the first concert between 1 and 3 hours, and buys nothing past a table's end
+  balance.py --against PURCHASES [--hours N]
+                        plays the cheapest-first player beside the game's --bot run of N game hours (24) and
+                        prints both hour by hour; exits 1 when a room is bought, or an hour after the
+                        tutorial spends, more than 5 % apart
 
 Prices grow by PRICE_GROWTH a level, incomes by INCOME_GROWTH (a little slower), so every upgrade pays
 back a little later than the one before; work gets faster by WORK_SPEEDUP a level down to a floor.
@@ -169,8 +174,17 @@ class Studio:
         # (room, index) -> level of a bought piece; the spotlight was bought in the tutorial.
         self.pieces = {k: 0 for k in PRESET}
         self.pieces[("Casting", 1)] = 0
-        self.room_extra = {r: 0.0 for r in PIECES}   # income added by purchases and upgrades in this run
+        # A room's revenue: what its pieces paid when the studio opened, and for each purchase and upgrade
+        # since, the income of the level it reached (the tutorial's spotlight is one of these).
+        self.room_start = {r: [0.0, 0.0] for r in PIECES}
+        for key in PRESET:
+            money, audience, _ = self.income(key)
+            self.room_start[key[0]][0] += money
+            self.room_start[key[0]][1] += audience
+        spotlight = self.income(("Casting", 1))
+        self.room_extra = {r: 0.0 for r in PIECES}
         self.room_extra_audience = {r: 0.0 for r in PIECES}
+        self.room_extra["Casting"], self.room_extra_audience["Casting"] = spotlight[0], spotlight[1]
         self.members, self.purchases = 3, []
         self.audience, self.fame = 0.0, 0
 
@@ -190,9 +204,8 @@ class Studio:
             r = self.rooms[room][self.room_level[room]]
             own = r.get("IncomeMoney", r.get("Casting_income_money", 0))
             own_audience = r.get("IncomeAudience", r.get("casting_income_audience", 0))
-        start = [self.income(k) for k in PRESET if k[0] == room and k in self.pieces]
-        return (own + sum(m for m, _, _ in start) + self.room_extra[room],
-                own_audience + sum(a for _, a, _ in start) + self.room_extra_audience[room])
+        start_money, start_audience = self.room_start[room]
+        return (own + start_money + self.room_extra[room], own_audience + start_audience + self.room_extra_audience[room])
 
     def earn(self, money, audience):
         bonus = fame_multiplier(self.fame)
@@ -259,7 +272,9 @@ def play(strategy, minutes=60, plans=None):
     s = Studio(rows, rooms)
     plan_of = lambda: (world.PLAN_ALL if "Interview" in s.bought and "DanceRoom" in s.bought else  # noqa: E731
                        world.PLAN_GYM_DANCE if "DanceRoom" in s.bought else world.PLAN_GYM)
-    task, next_cast, next_change, dt = 1, 0.0, DAY_SECONDS / 10 / 2, 1.0
+    # The tutorial's end starts the day afresh: half a task's time, then the first task's reward.
+    plan = plan_of()
+    task, next_cast, next_change, dt = 1, 0.0, DAY_SECONDS / len(plan) / 2, 1.0
     pending = []   # (time, money, audience) of pieces of work under way
     while s.t < minutes * 60:
         s.t += dt
@@ -269,13 +284,15 @@ def play(strategy, minutes=60, plans=None):
             s.members += 1
             next_cast = s.t + CAST_SECONDS
         if s.t >= next_change:
-            plan = plan_of()
+            # The task that ends pays by the plan it was handed out from; the next one follows the rooms bought.
             ended = plan[(task - 1) % len(plan)]
             for g in ended["AllGroupHuman"]:
                 first = g["AllAvailableEquipments"][0].split("/")[2]
                 s.earn(*s.room_revenue(SCENE_ROOM[first]))
             task = task % len(plan) + 1
-            handed = plan[(task - 1) % len(plan)]["AllGroupHuman"]
+            plan = plan_of()
+            task = task if task <= len(plan) else 1
+            handed = plan[task - 1]["AllGroupHuman"]
             share = s.members // len(handed)
             busy = set()
             for j, g in enumerate(handed):
@@ -409,8 +426,78 @@ def report(hours=DAY_HOURS):
     return 1 if worst else 0
 
 
+# ---- the model against the game ----
+
+AGREEMENT = 0.05   # model and game within 5 % on room times and on each hour's spending
+
+
+def read_purchases(path):
+    """The game's purchases file (--bot --purchases): (seconds after the tutorial, event, what, price) for
+    what was bought or held after it, and when the tutorial ended."""
+    import csv
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.DictReader(f))
+    ends = [float(r["time_s"]) for r in rows if r["event"] == "tutorial_complete"]
+    if not ends:
+        raise ValueError(f"{path}: no tutorial_complete row; the bot's run never ended the tutorial")
+    out = []
+    for r in rows:
+        if r["event"] == "tutorial_complete" or float(r["time_s"]) < ends[0]:
+            continue
+        price = float(r["price"]) if r["price"] else 0.0
+        out.append((float(r["time_s"]) - ends[0], r["event"], r["what"], price))
+    return ends[0], out
+
+
+def against(path, hours=DAY_HOURS):
+    """The cheapest-first model beside the bot's run of `hours` game hours: when each room was bought and
+    what each hour after the tutorial spent. Exits 1 when any of them differs by more than 5 %."""
+    tutorial, game = read_purchases(path)
+    length = hours * HOUR - tutorial   # the bot's hours count from the start, the model's from the tutorial
+    model = play(cheapest, minutes=length / 60)
+    faults = []
+    game_rooms = {what.lower(): t for t, event, what, _ in game if event == "room"}
+    print("room        model min   game min")
+    for t, kind, what, _ in model.purchases:
+        if kind != "room":
+            continue
+        seen = game_rooms.get(what.lower())
+        print(f"{what:<11} {t / 60:9.1f}   " + (f"{seen / 60:8.1f}" if seen is not None else "never"))
+        if seen is None or abs(t - seen) > AGREEMENT * seen:
+            faults.append(f"{what} bought at {t / 60:.1f} min in the model, "
+                          + (f"{seen / 60:.1f} min in the game" if seen is not None else "never in the game"))
+    spent_model = [0.0] * hours
+    spent_game = [0.0] * hours
+    for spent, rows in ((spent_model, model.purchases), (spent_game, game)):
+        for t, kind, _, price in rows:
+            if kind != "concert" and t < length:
+                spent[int(t // HOUR)] += price
+    print("hour      model spent     game spent   difference")
+    for h, (m, g) in enumerate(zip(spent_model, spent_game)):
+        share = m / g - 1 if g else float("inf")
+        print(f"{h:>4} {m:15.4g} {g:14.4g} {share * 100:+11.1f} %")
+        if abs(share) > AGREEMENT:
+            faults.append(f"hour {h} after the tutorial: the model spent {m:.4g}, the game {g:.4g}")
+    held = lambda rows: ", ".join(f"{t / HOUR:.2f}" for t, kind, _, _ in rows if kind == "concert")  # noqa: E731
+    print(f"concerts (hours after the tutorial): model {held(model.purchases)}; game {held(game)}")
+    for fault in faults:
+        print(f"FAULT: {fault}")
+    return 1 if faults else 0
+
+
 def main():
     args = sys.argv[1:]
+    if "--against" in args:
+        at = args.index("--against")
+        if at + 1 >= len(args):
+            print("--against needs the bot's purchases file", file=sys.stderr)
+            return 2
+        hours = int(args[args.index("--hours") + 1]) if "--hours" in args else DAY_HOURS
+        try:
+            return against(args[at + 1], hours)
+        except (OSError, ValueError, KeyError) as e:
+            print(f"balance.py: {e}", file=sys.stderr)
+            return 2
     if "--write" in args:
         for name, text in tables().items():
             (ROOMS / name).write_text(text, encoding="utf-8")

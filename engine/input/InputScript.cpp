@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,6 +27,29 @@ void AssignFingers(std::vector<InputEvent>& events) {
                 ev.fingers.push_back(static_cast<int>(id));
             }
         }
+    }
+}
+
+struct ByFrame {
+    bool operator()(const InputEvent& a, long frame) const { return a.frame < frame; }
+    bool operator()(long frame, const InputEvent& a) const { return frame < a.frame; }
+};
+
+// A finger put down outside the screen would touch nothing a player could: the script is wrong.
+void CheckOnScreen(const InputEvent& ev, const Input& input, const std::string& fileName) {
+    const auto w = static_cast<float>(input.ScreenWidth()), h = static_cast<float>(input.ScreenHeight());
+    auto off = [&](glm::vec2 p) { return p.x < 0.f || p.y < 0.f || p.x > w || p.y > h; };
+    std::vector<glm::vec2> points;
+    if (ev.kind == InputEvent::Kind::Tap && ev.path.empty()) points = {ev.from};
+    if (ev.kind == InputEvent::Kind::Drag) points = {ev.from, ev.to};
+    if (ev.kind == InputEvent::Kind::Pinch) points = {ev.from};
+    for (glm::vec2 p : points) {
+        if (!off(p)) continue;
+        char at[64];
+        std::snprintf(at, sizeof at, "%g %g", p.x, p.y);
+        throw std::runtime_error(fileName + ", line " + std::to_string(ev.line) + ": the point " + at +
+                                 " is off the screen of " + std::to_string(input.ScreenWidth()) + " x " +
+                                 std::to_string(input.ScreenHeight()) + " pixels");
     }
 }
 
@@ -63,12 +87,14 @@ InputScript InputScript::Parse(std::string_view text, std::string_view fileName)
             long v = 0;
             auto [e, err] = std::from_chars(w.data(), w.data() + w.size(), v);
             if (err != std::errc{} || e != w.data() + w.size() || v < 1) fail("expected a frame count (1 or more), got \"" + w + "\"");
+            if (v > kLastFrame) fail("a gesture of " + w + " frames is longer than any run");
             return v;
         };
         InputEvent ev;
         const std::string& f = words[0];
         auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), ev.frame);
         if (ec != std::errc{} || end != f.data() + f.size() || ev.frame < 1) fail("expected a frame number (1 or more), got \"" + f + "\"");
+        if (ev.frame > kLastFrame) fail("frame " + f + " is past what any run reaches");
         if (words.size() < 2) fail("expected an event after the frame number");
         const std::string& kind = words[1];
         if (kind == "key") {
@@ -122,20 +148,28 @@ InputScript InputScript::Parse(std::string_view text, std::string_view fileName)
 }
 
 std::vector<InputEvent> InputScript::EventsAt(long frame) const {
-    std::vector<InputEvent> out;
-    for (const auto& e : events)
-        if (e.frame == frame) out.push_back(e);
-    return out;
+    auto [first, last] = std::equal_range(events.begin(), events.end(), frame, ByFrame{});
+    return {first, last};
 }
 
 } // namespace engine
 
 namespace engine {
 
-void InputScript::QueueTouches(long frame, Input& input, const ScreenPointResolver& resolve) const {
-    for (const auto& ev : events) {
-        if (ev.fingers.empty() || frame < ev.frame || frame > LastFrame(ev)) continue;
+void InputScript::QueueTouches(long frame, Input& input, const ScreenPointResolver& resolve) {
+    if (frame < lastTouchFrame_) {
+        nextGesture_ = 0;
+        holding_.clear();
+    }
+    lastTouchFrame_ = frame;
+    for (; nextGesture_ < events.size() && events[nextGesture_].frame <= frame; ++nextGesture_)
+        if (!events[nextGesture_].fingers.empty()) holding_.push_back(nextGesture_);
+    std::erase_if(holding_, [&](std::size_t i) { return LastFrame(events[i]) < frame; });
+    for (std::size_t index : holding_) {
+        const InputEvent& ev = events[index];
+        if (frame < ev.frame) continue;
         const long step = frame - ev.frame;
+        if (step == 0) CheckOnScreen(ev, input, fileName);
         const bool last = frame == LastFrame(ev);
         switch (ev.kind) {
         case InputEvent::Kind::Tap: {

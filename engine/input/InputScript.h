@@ -44,6 +44,10 @@ struct InputEvent {
 using ScreenPointResolver = std::function<std::optional<glm::vec2>(const std::string& path, std::string& why)>;
 
 struct InputScript {
+    // No run gets this far (over five years at 60 frames a second); a frame past it is a typing error,
+    // and frame arithmetic below it never overflows.
+    static constexpr long kLastFrame = 10'000'000'000L;
+
     std::vector<InputEvent> events;  // in frame order
     std::string fileName = "input";
 
@@ -51,8 +55,14 @@ struct InputScript {
     static InputScript Parse(std::string_view text, std::string_view fileName = "input");
     std::vector<InputEvent> EventsAt(long frame) const;
     // Queues the finger downs, moves and ups of the gestures in `frame`. Throws std::runtime_error
-    // naming the line when a tap's path cannot be placed on screen.
-    void QueueTouches(long frame, Input& input, const ScreenPointResolver& resolve) const;
+    // naming the line when a tap's path cannot be placed on screen, or a gesture starts off the screen.
+    // Frames come in order: each call looks only at the gestures that start or go on in it.
+    void QueueTouches(long frame, Input& input, const ScreenPointResolver& resolve);
+
+private:
+    std::size_t nextGesture_ = 0;        // the first gesture not yet started
+    std::vector<std::size_t> holding_;   // gestures under way
+    long lastTouchFrame_ = 0;
 };
 
 } // namespace engine

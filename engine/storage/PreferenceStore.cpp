@@ -3,9 +3,15 @@
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +203,25 @@ Loaded OpenAndLoad(const std::string& path) {
     return loaded;
 }
 
+std::string FormatFloat(double value) {
+    char text[40];
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else
+        std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// A number written out in full; a text holding anything else is no number.
+std::optional<double> ParseWholeNumber(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::string Shorten(const std::string& text) { return text.size() <= 40 ? text : text.substr(0, 40) + "..."; }
+
 bool AnyExists(const std::string& base) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(base, ec))) return true;
@@ -233,6 +258,16 @@ std::optional<std::string> SetAside(const std::string& path, std::string& error)
         if (ec) error += (error.empty() ? "" : "; ") + std::string("could not move ") + path + suffix + ": " + ec.message();
     }
     return target;
+}
+
+// Why nothing could be written to the save, or empty: the file itself, or the folder that must take the
+// journal of every flush.
+std::string ReadOnlyReason(sqlite3* db, const std::string& path) {
+    if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is read-only (" + std::strerror(errno) + ")";
+    return "";
 }
 
 } // namespace
@@ -278,6 +313,11 @@ PreferenceStore PreferenceStore::Open(const std::string& path, Log* log) {
     }
     store.db_.reset(loaded.db);
     store.values_ = std::move(loaded.values);
+    if (std::string why = ReadOnlyReason(loaded.db, path); !why.empty()) {
+        // Said now, while the player can still do something about it; the failing saves say nothing more.
+        store.Report("Save file " + path + ": progress will not be saved: " + why);
+        store.flushFailureReported_ = true;
+    }
     if (loaded.unreadable > 0)
         store.Report("Save file " + path + ": ignored " + std::to_string(loaded.unreadable) +
                      " entries that could not be read");
@@ -290,6 +330,8 @@ PreferenceStore PreferenceStore::InMemory() {
     store.db_.reset(loaded.db);
     return store;
 }
+
+bool PreferenceStore::HasDataHome() { return DefaultPath() != "./talent-studio-save.db"; }
 
 std::string PreferenceStore::DefaultPath() {
     // Relative values are invalid by the XDG rules and are ignored.
@@ -320,8 +362,92 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return v ? *v : std::string(defaultValue);
 }
 
+int PreferenceStore::ReadInt(std::string_view key, int defaultValue, int low, int high) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    std::optional<double> number;
+    std::string held;
+    if (const int* i = std::get_if<int>(&it->second)) {
+        number = *i;
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+        number = *f;
+        held = "the number " + FormatFloat(*f);
+    } else {
+        const std::string& text = std::get<std::string>(it->second);
+        number = ParseWholeNumber(text);
+        held = "the text \"" + Shorten(text) + "\"";
+    }
+    if (!number || !std::isfinite(*number) || *number != std::floor(*number)) {
+        Refuse(key, "holds " + held + " where a whole number belongs");
+        return defaultValue;
+    }
+    const double clamped = std::clamp(*number, static_cast<double>(low), static_cast<double>(high));
+    const int value = static_cast<int>(clamped);
+    if (!held.empty()) Report("Save: " + std::string(key) + " held " + held + "; read as " + std::to_string(value));
+    if (clamped != *number)
+        Report("Save: " + std::string(key) + " was " + FormatFloat(*number) + ", outside " + std::to_string(low) + " to " +
+               std::to_string(high) + "; read as " + std::to_string(value));
+    if (!held.empty() || clamped != *number) Set(key, value);
+    return value;
+}
+
+bool PreferenceStore::ReadBool(std::string_view key, bool defaultValue) {
+    return ReadInt(key, defaultValue ? 1 : 0, 0, 1) == 1;
+}
+
+std::string PreferenceStore::ReadText(std::string_view key, std::string_view defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    if (const std::string* text = std::get_if<std::string>(&it->second)) return *text;
+    const int* i = std::get_if<int>(&it->second);
+    const float* f = std::get_if<float>(&it->second);
+    if (f && !std::isfinite(*f)) {
+        Refuse(key, "holds the number " + FormatFloat(*f) + " where a text belongs");
+        return std::string(defaultValue);
+    }
+    std::string text = i ? std::to_string(*i) : FormatFloat(*f);
+    Report("Save: " + std::string(key) + " held the number " + text + " where a text belongs; read as \"" + text + "\"");
+    Set(key, text);
+    return text;
+}
+
+void PreferenceStore::Refuse(std::string_view key, const std::string& why) {
+    values_.erase(std::string(key));
+    dirty_.emplace(key);
+    if (!db_ || path_.empty()) {
+        Report("Save: " + std::string(key) + " " + why + "; it is left out");
+        return;
+    }
+    std::string error;
+    db_.reset();
+    auto aside = SetAside(path_, error);
+    if (!aside) {
+        // NOTE: the file stays where it is and nothing is written to it again this run: it may be the
+        // only copy of the player's progress.
+        Report("Save file " + path_ + ": " + std::string(key) + " " + why + ", and the file could not be moved aside (" +
+               error + "); progress this session is kept in memory only");
+        return;
+    }
+    Loaded fresh = OpenAndLoad(path_);
+    if (fresh.outcome == Outcome::Ready) db_.reset(fresh.db);
+    else if (fresh.db) sqlite3_close_v2(fresh.db);
+    // The new file starts empty: everything still held goes into it with the next flush.
+    for (const auto& [name, value] : values_) dirty_.insert(name);
+    Report("Save file " + path_ + ": " + std::string(key) + " " + why + "; the file was moved to " + *aside +
+           " as it was, and the game goes on with the rest of its progress" +
+           (db_ ? "" : " (no new save file could be made: " + fresh.reason + ")"));
+}
+
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        if (nonFiniteReported_.emplace(key).second)
+            Report("Save: " + std::string(key) + " would be " + FormatFloat(value) + "; it keeps its last value");
+        return;
+    }
+    Set(key, value);
+}
 void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void PreferenceStore::Set(std::string_view key, Value value) {

@@ -29,6 +29,8 @@ public:
     // $XDG_DATA_HOME/talent-studio/save.db, else $HOME/.local/share/talent-studio/save.db,
     // else ./talent-studio-save.db.
     static std::string DefaultPath();
+    // Whether DefaultPath() found a data folder to use; otherwise the save is in the working folder.
+    static bool HasDataHome();
 
     PreferenceStore(PreferenceStore&&) noexcept;
     PreferenceStore& operator=(PreferenceStore&&) noexcept;
@@ -38,7 +40,25 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    // Reads of what the game keeps, checked where they are read. A value of another type is converted
+    // when nothing is lost (3.0 or "3" for a whole number, a number for a text), with one log line; one
+    // outside [low, high] is clamped, with one log line naming the key. Either way the store keeps the
+    // value as read, so the next read says nothing and the next flush writes it. A value that cannot be
+    // converted gives the default and the save is set aside (Refuse).
+    int ReadInt(std::string_view key, int defaultValue, int low, int high);
+    bool ReadBool(std::string_view key, bool defaultValue);
+    std::string ReadText(std::string_view key, std::string_view defaultValue);
+    // For a value the game cannot use at all: the file is moved aside as it is, exactly like a damaged
+    // one, with a message naming the key; a new file takes the progress from the next flush on, every
+    // other value as loaded and the key at whatever the game sets.
+    void Refuse(std::string_view key, const std::string& why);
+    // Where the store's lines go from now on; null for nowhere.
+    void SetLog(Log* log) { log_ = log; }
+    // One line of the store's log (the player sees it on the terminal too).
+    void Note(const std::string& line) const { Report(line); }
+
     void SetInt(std::string_view key, int value);
+    // A number that is not finite is never written: the key keeps its value, with one log line.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
@@ -88,6 +108,7 @@ private:
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;
     bool flushFailureReported_ = false;
+    std::set<std::string, std::less<>> nonFiniteReported_;
     int holds_ = 0;
     bool flushAsked_ = false;
 };

@@ -47,11 +47,9 @@ MediationAdapter::~MediationAdapter() {
 }
 
 engine::Routine MediationAdapter::Connect() {
-    for (;;) {
-        host_.log.Write(kConnectLine);
-        if (host_.services.network.IsReachable()) break;
-        co_await engine::WaitForSecondsRealtime(kNetworkPollSeconds);
-    }
+    // Said once: offline the adapter looks again every few seconds, for as long as the game runs.
+    host_.log.Write(kConnectLine);
+    while (!host_.services.network.IsReachable()) co_await engine::WaitForSecondsRealtime(kNetworkPollSeconds);
     unsubscribe_.push_back(Listen(sdk_.OnSdkInitialized, [this] { OnSdkInitialized(); }));
     sdk_.SetHasUserConsent(_hasUserConsent);
     sdk_.SetSdkKey(_devKey);

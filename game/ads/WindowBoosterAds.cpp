@@ -8,15 +8,10 @@
 #include "game/ads/Booster.h"
 #include "game/economy/FormattingNum.h"
 #include "game/economy/GameController.h"
-#include "game/ui/WindowsController.h"
 
 namespace game {
 
 namespace {
-constexpr float kShownY = 465.f;
-constexpr float kHiddenY = -1500.f;
-constexpr float kShowSeconds = 0.2f;
-constexpr float kHideSeconds = 0.1f;
 constexpr std::int64_t kRewardStep = 200;
 } // namespace
 
@@ -47,17 +42,9 @@ void WindowBoosterAds::Retranslate() {
     DescLabel.Set(Translate(CurrentBooster->DescLabel));
 }
 
-void WindowBoosterAds::ShowWindow() {
-    shown_ = true;
-    SlideTo(kShownY, kShowSeconds);
-    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
-}
-
 void WindowBoosterAds::CloseWindow() {
     CurrentBooster = nullptr;
-    shown_ = false;
-    SlideTo(kHiddenY, kHideSeconds);
-    Invoke(&Window::InvokeClose, kHideSeconds);
+    Window::CloseWindow();
 }
 
 void WindowBoosterAds::ShowVideoReward() {

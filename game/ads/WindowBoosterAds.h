@@ -19,7 +19,8 @@ public:
     Booster* CurrentBooster = nullptr;
 
     void InitBooster(Booster& _booster);
-    void ShowWindow() override;
+    WindowBoosterAds() : Window(Slide{.shownY = 465.f, .hiddenY = -1500.f}) {}
+
     void CloseWindow() override;
     void ShowVideoReward();
     void Retranslate() override;

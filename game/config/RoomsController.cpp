@@ -8,6 +8,10 @@ namespace game {
 
 namespace {
 constexpr const char* kTablePrefix = "Rooms/";
+
+std::string TableLine(const std::string& _UrlJson, std::size_t _rows) {
+    return "Table " + std::string(kTablePrefix) + _UrlJson + ": " + std::to_string(_rows) + (_rows == 1 ? " row" : " rows");
+}
 }
 
 const std::vector<RoomConfig>* RoomsController::TableFor(TypeRoom _type) const {
@@ -56,8 +60,8 @@ bool RoomsController::GetRoomConfigFromServer(const std::string& _UrlJson, std::
         host().ReportFatal(path + ": the table has no rows; a room needs at least one level");
         return false;
     }
-    Log(std::to_string(_out.size()));
-    Log(text);
+    // The row count, not the text: the text is in the data folder, and would fill the log at every start.
+    Log(TableLine(_UrlJson, _out.size()));
     return true;
 }
 
@@ -76,8 +80,7 @@ bool RoomsController::GetRoomEquipmentConfigFromServer(const std::string& _UrlJs
         host().ReportFatal(kTablePrefix + _UrlJson + ": the table has no rows; no equipment could be bought");
         return false;
     }
-    Log(std::to_string(_out.size()));
-    Log(text);
+    Log(TableLine(_UrlJson, _out.size()));
     return true;
 }
 

@@ -10,7 +10,8 @@ class Host;
 namespace game {
 
 void WriteStoredNumber(engine::Host& host, std::string_view key, double value);
-// An unreadable text gives the default and one log line.
+// A negative number reads as 0, with one log line; a text that is no finite number gives the default and
+// sets the save aside (it is kept as it was, under another name).
 double ReadStoredNumber(engine::Host& host, std::string_view key, std::string_view defaultText);
 
 } // namespace game

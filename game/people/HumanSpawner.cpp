@@ -49,7 +49,9 @@ void HumanSpawner::Start() {
     StartRoutine(SpawnLogicUpdate());
 }
 
-void HumanSpawner::LoadPrefs() { CountHumanPassedCasting = prefs().GetInt(kTeamSizeKey, 0); }
+// The team never outgrows the largest studio: a bigger number in the save is no team this game made,
+// and recreating it would take minutes.
+void HumanSpawner::LoadPrefs() { CountHumanPassedCasting = prefs().ReadInt(kTeamSizeKey, 0, 0, kLimitWithInterview); }
 
 void HumanSpawner::SavePrefs() {
     const int members = HumanController::Instance ? static_cast<int>(HumanController::Instance->AllNewbies.size()) : 0;
@@ -77,9 +79,11 @@ engine::Routine HumanSpawner::SpawnLogicUpdate() {
         HumanController* people = HumanController::Instance;
         const int candidates = people ? people->CountAllNewbies : 0;
         const int limit = CurrentLimit();
-        Log(std::to_string(candidates));
-        Log(std::to_string(CountHumanPassedCasting));
-        Log(std::to_string(limit));
+        if (const std::array<int, 3> now{candidates, CountHumanPassedCasting, limit}; now != lastLogged_) {
+            lastLogged_ = now;
+            Log("HumanSpawner: " + std::to_string(candidates) + " candidates and " + std::to_string(CountHumanPassedCasting) +
+                " members; the studio has room for " + std::to_string(limit));
+        }
         if (!people || candidates + CountHumanPassedCasting >= limit) continue;
         // Counted only once the person exists, so a broken template never fills the studio with nobody.
         if (SpawnHuman()) people->CountAllNewbies += 1;

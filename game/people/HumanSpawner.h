@@ -1,6 +1,7 @@
 #pragma once
 // Brings candidates in from the street while the studio has room for them, and keeps the size of the
 // team across runs by recreating that many members inside the studio at start.
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ private:
     std::set<std::string> reported_;
     std::vector<std::size_t> insideOrder_;  // the inside points in the order the team comes back to them
     int restored_ = 0;
+    std::array<int, 3> lastLogged_{-1, -1, -1};  // candidates, members, limit: logged when they change
 };
 
 } // namespace game

@@ -35,9 +35,8 @@ void NewbiesController::LoadTable() {
         Log(std::string(e.what()) + "; people get no profile");
         return;
     }
-    // JSON strings hold no raw line breaks, so this keeps the text and makes it one log line.
-    std::replace_if(text->begin(), text->end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    Log(*text);
+    // The row count, not the text: the text is in the data folder.
+    Log("Table " + std::string(kTable) + ": " + std::to_string(AllNewbie.size()) + (AllNewbie.size() == 1 ? " row" : " rows"));
 }
 
 // The table is already in (see Awake); what is left of the loading routine marks it done.

@@ -1,5 +1,8 @@
 #include "game/rooms/Equipment.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
@@ -28,6 +31,7 @@ constexpr double kFallbackPrice = 100;
 constexpr double kBindPollSeconds = 0.1;
 constexpr double kBindSettleSeconds = 1.0;
 constexpr double kWorkPollSeconds = 1.0;
+constexpr int kLevelCeiling = 100000;  // before the table is known: far from overflowing on an upgrade
 constexpr float kPivotHoldSpeed = 3.f;
 constexpr float kSettled = 1e-5f;  // metres, and the rotations' distance from alike
 constexpr const char* kUpgradeEffect = "UpgradeFX";
@@ -78,9 +82,16 @@ double Equipment::GetAudienceRevenue() const {
                                    : kFallbackRevenue;
 }
 
-double Equipment::Price() const {
-    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->AllPrice, CurrentLevel, kFallbackPrice)
+double Equipment::Price() const { return PriceAt(CurrentLevel); }
+
+double Equipment::PriceAt(int _level) const {
+    return SelfRoomEquipmentConfig ? AtOrLast(SelfRoomEquipmentConfig->AllPrice, _level, kFallbackPrice)
                                    : kFallbackPrice;
+}
+
+int Equipment::UpgradesLeft() const {
+    const int top = TopLevel();
+    return top < 0 ? INT_MAX : std::max(0, top - CurrentLevel);
 }
 
 int Equipment::TopLevel() const {
@@ -103,9 +114,10 @@ void Equipment::MyStart() {
 }
 
 void Equipment::LoadPrefs() {
-    if (!Purchased) Purchased = prefs().GetInt(PurchasedKey(), 0) == 1;
+    if (!Purchased) Purchased = prefs().ReadBool(PurchasedKey(), false);
     if (Purchased && ConcertController::Instance) ConcertController::Instance->CountWorkPlacePurchasing += 1;
-    CurrentLevel = prefs().GetInt(LevelKey(), 0);
+    // Its table is bound a moment later (GetProperty), which clamps the level to it.
+    CurrentLevel = prefs().ReadInt(LevelKey(), 0, 0, kLevelCeiling);
 }
 
 void Equipment::SavePrefs() {

@@ -72,6 +72,10 @@ public:
     // The last level of the price table, -1 without one; a bought piece there is at its best ("Max").
     int TopLevel() const;
     bool AtMax() const;
+    // The upgrades left before the table's last level; without a price table there is no end (INT_MAX).
+    int UpgradesLeft() const;
+    // The price at `_level`, past the table the last one.
+    double PriceAt(int _level) const;
 
     std::string PurchasedKey() const;
     std::string LevelKey() const;

@@ -1,5 +1,8 @@
 #include "game/rooms/Room.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -14,6 +17,7 @@ namespace game {
 
 namespace {
 constexpr double kUpgradeCostWithoutRows = 10000;
+constexpr int kLevelCeiling = 100000;
 }
 
 void Room::DescribeFields(engine::Fields<Room>& f) {
@@ -40,8 +44,8 @@ void Room::GetConfig() {
 void Room::LoadPrefs() {
     CurrentMoneyRevenueFromEquipment = ReadStoredNumber(host(), Key("CurrentMoneyRevenueFromEquipment_"), "0");
     CurrenAudienceRevenueFromEquipment = ReadStoredNumber(host(), Key("CurrenAudienceRevenueFromEquipment_"), "0");
-    CurrentLevel = prefs().GetInt(Key("Level_"), 0);
-    if (!Purchased) Purchased = prefs().GetInt(Key("Purchased_"), 0) == 1;
+    CurrentLevel = prefs().ReadInt(Key("Level_"), 0, 0, LastLevel());
+    if (!Purchased) Purchased = prefs().ReadBool(Key("Purchased_"), false);
 }
 
 void Room::SavePrefs() {
@@ -59,12 +63,29 @@ const RoomConfig* Room::LevelRow() const {
     return at < rows.size() ? rows[at] : rows.back();
 }
 
+int Room::LastLevel() const {
+    // Without its table a room still never climbs so far that the next upgrade overflows.
+    if (!SelfConfig || SelfConfig->empty()) return kLevelCeiling;
+    return static_cast<int>(SelfConfig->size()) - 1;
+}
+
 bool Room::AtMax() const {
     return SelfConfig && !SelfConfig->empty() && CurrentLevel >= static_cast<int>(SelfConfig->size()) - 1;
 }
 
+int Room::UpgradesLeft() const {
+    if (!SelfConfig || SelfConfig->empty()) return INT_MAX;
+    return std::max(0, static_cast<int>(SelfConfig->size()) - 1 - CurrentLevel);
+}
+
+double Room::UpgradeCostAt(int _level) const {
+    if (!SelfConfig || SelfConfig->empty()) return kUpgradeCostWithoutRows;
+    const auto& rows = *SelfConfig;
+    const std::size_t at = _level < 0 ? 0 : static_cast<std::size_t>(_level);
+    return (at < rows.size() ? rows[at] : rows.back())->Price;
+}
+
 void Room::UpdateValue() {
-    Log(std::to_string(CurrentLevel));
     if (const RoomConfig* row = LevelRow()) {
         CurrentMoney = row->IncomeMoney;
         CurrenAudience = row->IncomeAudience;

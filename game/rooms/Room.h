@@ -57,8 +57,14 @@ public:
 
     // The row at the current level, clamped to the last; null without rows.
     const RoomConfig* LevelRow() const;
+    // The highest level the room's table describes.
+    int LastLevel() const;
     // At the last row the room is at its best ("Max"): there is no upgrade to buy.
     bool AtMax() const;
+    // The upgrades left before the last row; a room without rows has no end (INT_MAX).
+    int UpgradesLeft() const;
+    // The price of the upgrade from `_level`, past the last row the last row's.
+    double UpgradeCostAt(int _level) const;
 
     void Start() override;
     void OnApplicationPause(bool _paused) override;

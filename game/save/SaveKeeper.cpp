@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kDailySuffix = ".daily-";
 constexpr const char* kExportPrefix = "talent-studio-export-";
 // The player's own choices stay through a reset; only the progress goes.
-constexpr const char* kSettingsKeys[] = {"CurrentLanguage", "SettingsSound", "SettingsMusic"};
+constexpr const char* kSettingsKeys[] = {"CurrentLanguage", "SettingsSound", "SettingsMusic", "BuyAmount"};
 constexpr int kLanguages = 9;
 constexpr int kLargestCount = 1000000;
 

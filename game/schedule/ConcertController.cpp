@@ -93,7 +93,10 @@ void ConcertController::Refresh() {
     const double audience = GameController::Instance ? GameController::Instance->CurrentCountAudience : 0.0;
     const double target = AudienceTarget();
     Readiness = static_cast<double>(equipmentHalf) + (target > 0 ? audience / target * 0.5 * 100.0 : 0.0);
-    Log(engine::FormatGeneral(Readiness, host().culture));
+    if (Readiness != loggedReadiness_) {
+        loggedReadiness_ = Readiness;
+        Log("Concert readiness: " + engine::FormatGeneral(Readiness, host().culture) + " %");
+    }
     ProgressForReadyLabelText = ReadinessText(Readiness);
     ProgressForReadyLabel.Set(ProgressForReadyLabelText);
     ShowControls();

@@ -70,6 +70,7 @@ private:
     void ShowControls();
 
     bool skip_ = false;
+    double loggedReadiness_ = -1;  // the log says the readiness only when it moves
 };
 
 } // namespace game

@@ -119,7 +119,7 @@ void TutorController::SavePrefs() {
     prefs().Flush();
 }
 
-void TutorController::LoadPrefs() { TutorComplete = prefs().GetInt(kCompleteKey, 0) == 1; }
+void TutorController::LoadPrefs() { TutorComplete = prefs().ReadBool(kCompleteKey, false); }
 
 void TutorController::InitTutor() {
     ShowWhatNeedHide(false);

@@ -4,17 +4,10 @@
 #include "game/save/SaveKeeper.h"
 #include "game/ui/FeedbackRequests.h"
 #include "game/ui/SoundController.h"
-#include "game/ui/WindowsController.h"
 
 namespace game {
 
 namespace {
-
-constexpr float kShownY = 0.f;
-constexpr float kHiddenY = -2000.f;
-constexpr float kShowSeconds = 0.2f;
-constexpr float kHideSeconds = 0.1f;
-constexpr double kCloseDelaySeconds = 0.1;
 
 std::string SwitchText(bool _on) { return Translate(_on ? "SettingsOn" : "SettingsOff"); }
 
@@ -76,18 +69,8 @@ void SettingsWindow::ImportSave() {
 }
 
 void SettingsWindow::ShowWindow() {
-    shown_ = true;
     RefreshUI();
-    SlideTo(kShownY, kShowSeconds);
-    // Taps on the studio behind it must not open rooms.
-    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
-    SoundRequests::Request(SoundType::WindowOpen);
-}
-
-void SettingsWindow::CloseWindow() {
-    shown_ = false;
-    SlideTo(kHiddenY, kHideSeconds);
-    Invoke(&Window::InvokeClose, kCloseDelaySeconds);
+    Window::ShowWindow();
 }
 
 void SettingsWindow::ToggleSound() {

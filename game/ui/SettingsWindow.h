@@ -16,8 +16,9 @@ public:
     TextLabel StatusLabel;                     // what the last export, import or reset said
     engine::GameObject* ResetConfirm = nullptr;  // the question before a reset, hidden until asked
 
+    SettingsWindow() : Window(Slide{.openSound = true}) {}
+
     void ShowWindow() override;
-    void CloseWindow() override;
     void ToggleSound();
     void ToggleMusic();
     void AskReset();

@@ -9,13 +9,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kShownY = 0.f;
-constexpr float kHiddenY = -1300.f;
-constexpr float kShowSeconds = 0.2f;
-constexpr float kHideSeconds = 0.1f;
-} // namespace
-
 void Window::Start() {
     if (!_RT) Log(gameObject()->Path() + ": the window has no _RT rectangle; it cannot slide");
     language_.Follow([this] { Retranslate(); });
@@ -23,13 +16,15 @@ void Window::Start() {
 
 void Window::ShowWindow() {
     shown_ = true;
-    SlideTo(kShownY, kShowSeconds);
-    SoundRequests::Request(SoundType::WindowOpen);
+    SlideTo(slide_.shownY, slide_.showSeconds);
+    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
+    if (slide_.openSound) SoundRequests::Request(SoundType::WindowOpen);
 }
 
 void Window::CloseWindow() {
     shown_ = false;
-    SlideTo(kHiddenY, kHideSeconds);
+    SlideTo(slide_.hiddenY, slide_.hideSeconds);
+    Invoke(&Window::InvokeClose, slide_.closeDelaySeconds);
 }
 
 void Window::InvokeClose() {

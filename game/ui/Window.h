@@ -1,5 +1,6 @@
 #pragma once
-// The base of the sliding windows: a rectangle moved up into view and down out of it.
+// The base of the sliding windows: a rectangle moved up into view and down out of it. While one is shown,
+// taps on the studio behind it open nothing; that ends a moment after it has slid out.
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/StateDump.h"
@@ -10,6 +11,19 @@ namespace game {
 
 class Window : public engine::Component {
 public:
+    // Where and how fast a window slides; each window sets its own.
+    struct Slide {
+        float shownY = 0.f;
+        float hiddenY = -2000.f;
+        float showSeconds = 0.2f;
+        float hideSeconds = 0.1f;
+        double closeDelaySeconds = 0.1;
+        bool openSound = false;
+    };
+
+    Window() = default;
+    explicit Window(const Slide& _slide) : slide_(_slide) {}
+
     // Designer values.
     engine::RectTransform* _RT = nullptr;
 
@@ -42,6 +56,7 @@ protected:
     // Eases `_RT`'s anchored height to `_y`; a slide under way is replaced, so the last request wins.
     void SlideTo(float _y, float _seconds);
     bool shown_ = false;
+    Slide slide_;
 
 private:
     LanguageSubscription language_;

@@ -13,16 +13,10 @@
 #include "game/economy/GameController.h"
 #include "game/economy/StoredNumber.h"
 #include "game/tutorial/TutorRequests.h"
-#include "game/ui/WindowsController.h"
 
 namespace game {
 
 namespace {
-constexpr float kShownY = 0.f;
-constexpr float kHiddenY = -2000.f;
-constexpr float kShowSeconds = 0.2f;
-constexpr float kHideSeconds = 0.1f;
-constexpr double kCloseDelaySeconds = 0.1;
 constexpr const char* kLastSaveKey = "LastSaveUnixTime";
 constexpr const char* kMoneyRateKey = "AwayMoneyPerSecond";
 constexpr const char* kAudienceRateKey = "AwayAudiencePerSecond";
@@ -146,18 +140,6 @@ void WindowAway::Pay(double _times) {
     }
     Pending = {};
     CloseWindow();
-}
-
-void WindowAway::ShowWindow() {
-    shown_ = true;
-    SlideTo(kShownY, kShowSeconds);
-    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
-}
-
-void WindowAway::CloseWindow() {
-    shown_ = false;
-    SlideTo(kHiddenY, kHideSeconds);
-    Invoke(&Window::InvokeClose, kCloseDelaySeconds);
 }
 
 void WindowAway::OnApplicationPause(bool _paused) {

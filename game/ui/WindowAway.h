@@ -35,8 +35,6 @@ public:
     void Collect();
     void CollectDouble();
 
-    void ShowWindow() override;
-    void CloseWindow() override;
     void Retranslate() override;
 
     void SavePrefs();

@@ -9,17 +9,10 @@
 #include "game/economy/FormattingNum.h"
 #include "game/economy/GameController.h"
 #include "game/rooms/Room.h"
-#include "game/ui/WindowsController.h"
 
 namespace game {
 
 namespace {
-
-constexpr float kShownY = 0.f;
-constexpr float kHiddenY = -2000.f;
-constexpr float kShowSeconds = 0.2f;
-constexpr float kHideSeconds = 0.1f;
-constexpr double kCloseDelaySeconds = 0.1;
 
 // A room is sold at the price of its first level row; a room without rows has no price.
 std::optional<double> RoomPrice(const Room& _room) {
@@ -34,18 +27,6 @@ void WindowBuyRoom::DescribeFields(engine::Fields<WindowBuyRoom>& f) {
     AddLabel(f, "ButtonLabel", &WindowBuyRoom::ButtonLabel);
     AddLabel(f, "DescriptionLabel", &WindowBuyRoom::DescriptionLabel);
     f.Method("BuyRoom", &WindowBuyRoom::BuyRoom);
-}
-
-void WindowBuyRoom::ShowWindow() {
-    shown_ = true;
-    SlideTo(kShownY, kShowSeconds);
-    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
-}
-
-void WindowBuyRoom::CloseWindow() {
-    shown_ = false;
-    SlideTo(kHiddenY, kHideSeconds);
-    Invoke(&Window::InvokeClose, kCloseDelaySeconds);
 }
 
 void WindowBuyRoom::RefreshUI() {

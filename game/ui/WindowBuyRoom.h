@@ -15,8 +15,6 @@ public:
 
     Room* SelfRoomController = nullptr;  // the room offered, set by the room before showing
 
-    void ShowWindow() override;
-    void CloseWindow() override;
     void RefreshUI();
     void Retranslate() override { RefreshUI(); }
     void BuyRoom();

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/text/NumericText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,23 +24,19 @@
 #include "game/tutorial/TutorRequests.h"
 #include "game/ui/EquipmentContainerUI.h"
 #include "game/ui/FeedbackRequests.h"
-#include "game/ui/WindowsController.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kShownY = 1195.82f;
-constexpr float kHiddenY = -60.f;
-constexpr float kShowSeconds = 0.2f;
-constexpr float kHideSeconds = 0.1f;
-constexpr double kCloseDelaySeconds = 0.3;
 constexpr double kSortDelaySeconds = 2.0;
 // The tutorial keeps the window open through its first twelve steps.
 constexpr int kLastTutorStepWithWindowHeld = 12;
 // The casting podium and the interview places lead the lists of their rooms, whatever their sort keys
 // and whatever the designers named them.
 constexpr const char* kMaxKey = "Max";
+constexpr const char* kBuyAmountKey = "BuyAmount";
+constexpr const char* kBuyMaxTextKey = "BuyAmountMax";
 
 bool Leads(const Equipment& _equipment) {
     return dynamic_cast<const PodiumEntity*>(&_equipment) || dynamic_cast<const InterviewEntity*>(&_equipment);
@@ -50,6 +47,9 @@ int SortKey(const EquipmentContainerUI* _entry) {
     const Equipment* e = _entry->SelfEquipment;
     return e && e->SelfRoomEquipmentConfig ? e->SelfRoomEquipmentConfig->ScalesForSort : INT_MAX;
 }
+
+// The levels a press buys when it is more than one.
+std::string LevelsText(const BulkPlan& _plan) { return _plan.levels > 1 ? "+" + std::to_string(_plan.levels) : ""; }
 
 std::string PositionText(const glm::vec3& _at) {
     char text[96];
@@ -78,6 +78,9 @@ void WindowRoom::DescribeFields(engine::Fields<WindowRoom>& f) {
     AddLabel(f, "EquipmentLevelLabel", &WindowRoom::EquipmentLevelLabel);
     AddLabel(f, "EquipmentPriceLabel", &WindowRoom::EquipmentPriceLabel);
     AddLabel(f, "EquipmentButtonLabel", &WindowRoom::EquipmentButtonLabel);
+    AddLabel(f, "BuyAmountLabel", &WindowRoom::BuyAmountLabel);
+    AddLabel(f, "UpgradeLevelsLabel", &WindowRoom::UpgradeLevelsLabel);
+    AddLabel(f, "EquipmentLevelsLabel", &WindowRoom::EquipmentLevelsLabel);
     f.Add("PanelEquipment", &WindowRoom::PanelEquipment)
         .Add("TemplateEquipmentContainerUI", &WindowRoom::TemplateEquipmentContainerUI)
         .Add("EquipmentIcon", &WindowRoom::EquipmentIcon)
@@ -85,6 +88,7 @@ void WindowRoom::DescribeFields(engine::Fields<WindowRoom>& f) {
         .Add("UpgradeButton", &WindowRoom::UpgradeButton)
         .Add("EquipmentButton", &WindowRoom::EquipmentButton)
         .Method("EquipmentClick", &WindowRoom::EquipmentClick)
+        .Method("ToggleBuyAmount", &WindowRoom::ToggleBuyAmount)
         .Method("Upgrade", &WindowRoom::Upgrade);
 }
 
@@ -92,10 +96,63 @@ void WindowRoom::Start() {
     Window::Start();
     Instance.Claim(this, scene());
     if (CloseZone) CloseZone->SetActive(false);
+    Amount = BuyAmountFromSaved(prefs().GetInt(kBuyAmountKey, static_cast<int>(BuyAmount::One)));
+    ShowBuyAmount();
+    // "Max" buys what the money buys: its price follows the balance while the window is up.
+    moneyToken_ = GameController::OnRefreshMoneyReceived.Subscribe([this] {
+        if (!IsShown() || AmountInUse() != BuyAmount::Max) return;
+        RefreshTopPanelUI();
+        RefreshUIEquipmentPanel();
+    });
     Invoke(&WindowRoom::SortingAllEquipmentContainers, kSortDelaySeconds);
 }
 
+void WindowRoom::OnDestroy() {
+    if (moneyToken_) GameController::OnRefreshMoneyReceived.Unsubscribe(moneyToken_);
+}
+
+void WindowRoom::OnApplicationPause(bool _paused) {
+    if (_paused) prefs().SetInt(kBuyAmountKey, static_cast<int>(Amount));
+}
+
+void WindowRoom::OnApplicationQuit() { prefs().SetInt(kBuyAmountKey, static_cast<int>(Amount)); }
+
+BuyAmount WindowRoom::AmountInUse() const { return TutorRequests::IsComplete() ? Amount : BuyAmount::One; }
+
+void WindowRoom::ToggleBuyAmount() {
+    Amount = NextBuyAmount(Amount);
+    prefs().SetInt(kBuyAmountKey, static_cast<int>(Amount));
+    prefs().Flush();
+    SoundRequests::Request(SoundType::UiClick);
+    ShowBuyAmount();
+    RefreshTopPanelUI();
+    RefreshUIEquipmentPanel();
+}
+
+void WindowRoom::ShowBuyAmount() {
+    // "×1" and "×10" read the same in every language; only "Max" is a word.
+    BuyAmountLabel.Set(Amount == BuyAmount::Max ? Translate(kBuyMaxTextKey) : "\u00D7" + std::to_string(static_cast<int>(Amount)));
+}
+
+BulkPlan WindowRoom::RoomPlan() const {
+    if (!SelfRoomController) return {};
+    const Room& room = *SelfRoomController;
+    const double money = GameController::Instance ? GameController::Instance->CurrentCountMoney : 0.0;
+    return PlanBulk(AmountInUse(), room.UpgradesLeft(), money,
+                    [&room](int _i) { return room.UpgradeCostAt(room.CurrentLevel + _i); });
+}
+
+BulkPlan WindowRoom::EquipmentPlan() const {
+    if (!ActivedEquipmentContainers || !ActivedEquipmentContainers->SelfEquipment) return {};
+    const Equipment& e = *ActivedEquipmentContainers->SelfEquipment;
+    const double money = GameController::Instance ? GameController::Instance->CurrentCountMoney : 0.0;
+    // A piece is bought on its own; the choice counts for its upgrades.
+    const BuyAmount amount = e.Purchased ? AmountInUse() : BuyAmount::One;
+    return PlanBulk(amount, e.Purchased ? e.UpgradesLeft() : 1, money, [&e](int _i) { return e.PriceAt(e.CurrentLevel + _i); });
+}
+
 void WindowRoom::Retranslate() {
+    ShowBuyAmount();
     if (!SelfRoomController) return;
     RefreshUI();
     RefreshUIEquipmentPanel();
@@ -107,20 +164,15 @@ void WindowRoom::Update() {
 }
 
 void WindowRoom::ShowWindow() {
-    shown_ = true;
-    SlideTo(kShownY, kShowSeconds);
+    Window::ShowWindow();
     if (CloseZone) CloseZone->SetActive(true);
-    if (WindowsController::Instance) WindowsController::Instance->WindowActive = true;
     if (SelfRoomController) AppEventRequests::Send("OpenWindow_" + TypeRoomName(SelfRoomController->TypeThisRoom));
-    SoundRequests::Request(SoundType::WindowOpen);
 }
 
 void WindowRoom::CloseWindow() {
     if (!TutorRequests::IsPast(kLastTutorStepWithWindowHeld)) return;
-    shown_ = false;
-    SlideTo(kHiddenY, kHideSeconds);
+    Window::CloseWindow();
     if (CloseZone) CloseZone->SetActive(false);
-    Invoke(&Window::InvokeClose, kCloseDelaySeconds);
 }
 
 void WindowRoom::RefreshUI() {
@@ -136,10 +188,12 @@ void WindowRoom::RefreshUI() {
 void WindowRoom::RefreshTopPanelUI() {
     if (!SelfRoomController) return;
     Room& room = *SelfRoomController;
-    // Asking the cost refreshes the room's own income, so the revenue below includes it.
-    const double cost = room.GetUpgradeCost();
+    // Refreshes the room's own income, so the revenue below includes it.
+    room.UpdateValue();
     const bool top = room.AtMax();
-    UpgradePriceOnButtonLabel.Set(top ? Translate(kMaxKey) : FormattingNum::Shown(cost));
+    const BulkPlan plan = RoomPlan();
+    UpgradePriceOnButtonLabel.Set(top ? Translate(kMaxKey) : FormattingNum::Shown(plan.cost));
+    UpgradeLevelsLabel.Set(top ? "" : LevelsText(plan));
     if (UpgradeButton) UpgradeButton->interactable = !top;
     MoneyLabel.Set(FormattingNum::Shown(room.GetCurrentMoneyRevenueRoom()));
     AudienceLabel.Set(FormattingNum::Shown(room.GetCurrenAudienceRevenueRoom()));
@@ -242,7 +296,9 @@ void WindowRoom::RefreshUIEquipmentPanel() {
     const bool top = e.AtMax();
     EquipmentButtonLabel.Set(Translate(top ? kMaxKey : e.Purchased ? "Upgrade" : "Buy"));
     EquipmentLevelLabel.Set(std::to_string(e.CurrentLevel));
-    EquipmentPriceLabel.Set(top ? "" : FormattingNum::Shown(e.Price()));
+    const BulkPlan plan = EquipmentPlan();
+    EquipmentPriceLabel.Set(top ? "" : FormattingNum::Shown(plan.cost));
+    EquipmentLevelsLabel.Set(top ? "" : LevelsText(plan));
     if (EquipmentButton) EquipmentButton->interactable = !top;
     if (EquipmentIcon) {
         EquipmentIcon->sprite = e.Icon;
@@ -258,27 +314,18 @@ void WindowRoom::EquipmentClick() {
     Equipment& e = *entry.SelfEquipment;
     GameController& wallet = *GameController::Instance;
     const double price = e.Price();
-    const bool top = e.AtMax();
-    auto addRevenue = [this, &e] {
-        if (!SelfRoomController) return;
-        SelfRoomController->AddAudienceRevenueEquipment(e.GetAudienceRevenue());
-        SelfRoomController->AddMoneyRevenueEquipment(e.GetMoneyRevenue());
-    };
-    if (top) {
+    if (e.AtMax()) {
         // At its best there is nothing to buy: the button says "Max" and takes nothing.
-    } else if (e.Purchased && price <= wallet.CurrentCountMoney) {
-        wallet.SubtractMoney(price);
-        e.CurrentLevel += 1;
-        e.ShowUpgrade();
-        addRevenue();
-        AppEventRequests::Send("UpgradeEquipment_" + e.Id);
-    } else if (!e.Purchased && price <= wallet.CurrentCountMoney) {
+    } else if (e.Purchased) {
+        const BulkPlan plan = EquipmentPlan();
+        if (plan.affordable) BuyEquipmentLevels(e, plan.levels);
+    } else if (price <= wallet.CurrentCountMoney) {
         Log(PositionText(e.gameObject()->Position()));
         e.BuyMe();
         e.gameObject()->SetActive(true);
         wallet.SubtractMoney(price);
         e.InitMe();
-        addRevenue();
+        AddRevenueOf(e);
         AppEventRequests::Send("BuyEquipment_" + e.Id);
     }
     entry.RefreshUI();
@@ -286,19 +333,46 @@ void WindowRoom::EquipmentClick() {
     RefreshTopPanelUI();
 }
 
+void WindowRoom::AddRevenueOf(const Equipment& _equipment) {
+    if (!SelfRoomController) return;
+    SelfRoomController->AddAudienceRevenueEquipment(_equipment.GetAudienceRevenue());
+    SelfRoomController->AddMoneyRevenueEquipment(_equipment.GetMoneyRevenue());
+}
+
+void WindowRoom::BuyEquipmentLevels(Equipment& _equipment, int _levels) {
+    GameController& wallet = *GameController::Instance;
+    // Level by level at each level's price, so that the revenue grows as it would by single presses.
+    for (int i = 0; i < _levels && !_equipment.AtMax(); ++i) {
+        const double price = _equipment.Price();
+        if (price > wallet.CurrentCountMoney) break;
+        wallet.SubtractMoney(price);
+        _equipment.CurrentLevel += 1;
+        AddRevenueOf(_equipment);
+        AppEventRequests::Send("UpgradeEquipment_" + _equipment.Id);
+    }
+    _equipment.ShowUpgrade();
+}
+
 void WindowRoom::Upgrade() {
     if (!TutorRequests::IsComplete() || !SelfRoomController || !GameController::Instance) return;
-    if (SelfRoomController->AtMax()) return;
-    const double cost = SelfRoomController->GetUpgradeCost();
-    if (GameController::Instance->CurrentCountMoney < cost) return;
-    GameController::Instance->SubtractMoney(cost);
-    SelfRoomController->UpgradeRoom();
+    Room& room = *SelfRoomController;
+    const BulkPlan plan = RoomPlan();
+    if (!plan.affordable) return;
+    GameController& wallet = *GameController::Instance;
+    for (int i = 0; i < plan.levels && !room.AtMax(); ++i) {
+        const double cost = room.GetUpgradeCost();
+        if (cost > wallet.CurrentCountMoney) break;
+        wallet.SubtractMoney(cost);
+        room.UpgradeRoom();
+    }
     RefreshUI();
 }
 
-void WindowRoom::CheckFields(const WindowRoom&, engine::FieldCheck& check) {
-    if (const auto* tables = check.Data<CheckedTables>())
-        for (const char* key : {"Buy", "Upgrade"}) tables->NeedsTranslation(check, "", key);
+void WindowRoom::CheckFields(const WindowRoom& self, engine::FieldCheck& check) {
+    const auto* tables = check.Data<CheckedTables>();
+    if (!tables) return;
+    for (const char* key : {"Buy", "Upgrade"}) tables->NeedsTranslation(check, "", key);
+    if (self.BuyAmountLabel) tables->NeedsTranslation(check, "BuyAmountLabel", kBuyMaxTextKey);
 }
 
 } // namespace game

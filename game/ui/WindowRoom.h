@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/SceneSlot.h"
+#include "game/economy/BulkBuy.h"
 #include "game/ui/TextLabel.h"
 #include "game/ui/Window.h"
 
@@ -44,11 +46,27 @@ public:
     // The two buttons that buy, so that "Max" cannot be pressed (either may be left out).
     engine::Button* UpgradeButton = nullptr;
     engine::Button* EquipmentButton = nullptr;
+    // The toggle of how many levels an upgrade buys, and the "+N" beside each price (any may be left out).
+    TextLabel BuyAmountLabel;
+    TextLabel UpgradeLevelsLabel;
+    TextLabel EquipmentLevelsLabel;
+
+    // Saved as a setting: how many levels one upgrade press buys.
+    BuyAmount Amount = BuyAmount::One;
+    // One at a time until the tutorial is done, whatever the choice.
+    BuyAmount AmountInUse() const;
+    void ToggleBuyAmount();
+    // What one press of the room's upgrade, or of the selected piece's, buys now.
+    BulkPlan RoomPlan() const;
+    BulkPlan EquipmentPlan() const;
 
     Room* SelfRoomController = nullptr;  // the room shown, set by the room before showing
     std::vector<EquipmentContainerUI*> AllEquipmentContainers;                    // of every room
     std::vector<EquipmentContainerUI*> TempAllEquipmentContainersInSelectedRoom;  // shown, in display order
     EquipmentContainerUI* ActivedEquipmentContainers = nullptr;                   // the selected entry
+
+    // It rises from the bottom and stays up a little longer after its close.
+    WindowRoom() : Window(Slide{.shownY = 1195.82f, .hiddenY = -60.f, .closeDelaySeconds = 0.3, .openSound = true}) {}
 
     void ShowWindow() override;
     void CloseWindow() override;
@@ -64,6 +82,9 @@ public:
     void Upgrade();
 
     void Start() override;
+    void OnApplicationPause(bool _paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
     void Retranslate() override;
     void Update() override;
 
@@ -76,6 +97,11 @@ protected:
 
 private:
     void ClearEquipmentPanel();
+    void ShowBuyAmount();
+    void BuyEquipmentLevels(Equipment& _equipment, int _levels);
+    // A level bought adds its revenue to the room's.
+    void AddRevenueOf(const Equipment& _equipment);
+    engine::Event::Token moneyToken_ = 0;
 };
 
 } // namespace game

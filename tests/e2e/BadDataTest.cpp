@@ -225,12 +225,31 @@ const std::vector<Fault>& Faults() {
         // The save.
         {"SavedMoneyNotANumber",
          [](const Studio& s, auto&) { s.Sql("UPDATE prefs SET value = 'lots' WHERE key = 'CurrentCountMoney'"); }, 0,
-         {"Unreadable saved number for CurrentCountMoney"}, 1000.0},
+         {"CurrentCountMoney holds \"lots\", which is no finite number", "moved to"}, 1000.0},
         {"SavedKeyOfAnotherType",
          [](const Studio& s, auto&) {
              s.Sql("UPDATE prefs SET type = 'int', value = 5 WHERE key = 'CurrentCountMoney'");
          },
-         0, {}, 1000.0},
+         0, {"CurrentCountMoney held the number 5 where a text belongs"}, 5.0},
+        // Values of the save out of range are clamped where they are read; one that is no number at all
+        // sets the save aside with the rest of the progress carried over.
+        {"SavedTeamOf2000",
+         [](const Studio& s, auto&) {
+             s.Sql("INSERT OR REPLACE INTO prefs VALUES ('CountHumanPassedCasting', 'int', 2000)");
+         },
+         0, {"CountHumanPassedCasting was 2000, outside 0 to 12; read as 12"}},
+        {"SavedLevelAtTheLargestInt",
+         [](const Studio& s, auto&) { s.Sql("UPDATE prefs SET value = 2147483647 WHERE key = 'Level_gym'"); }, 0,
+         {"Level_gym was 2147483647, outside 0 to"}},
+        {"SavedMoneyNegative",
+         [](const Studio& s, auto&) { s.Sql("UPDATE prefs SET value = '-5' WHERE key = 'CurrentCountMoney'"); }, 0,
+         {"CurrentCountMoney was -5, below 0; read as 0"}, 0.0},
+        {"SavedMoneyInfinite",
+         [](const Studio& s, auto&) { s.Sql("UPDATE prefs SET value = 'Infinity' WHERE key = 'CurrentCountMoney'"); },
+         0, {"CurrentCountMoney holds \"Infinity\", which is no finite number", "moved to"}, 1000.0},
+        {"SavedFlagOfSeven",
+         [](const Studio& s, auto&) { s.Sql("UPDATE prefs SET value = 7 WHERE key = 'TutorComplete'"); }, 0,
+         {"TutorComplete was 7, outside 0 to 1; read as 1"}},
         {"SavedRowThatCannotBeRead",
          [](const Studio& s, auto&) { s.Sql("UPDATE prefs SET value = 'x' WHERE key = 'Level_gym'"); }, 0,
          {"ignored 1 entries that could not be read"}},

@@ -39,6 +39,15 @@ int RunGame(const std::string& args, const fs::path& err) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// tools/balance.py's cheapest-first player beside the bot's purchases file: its exit code, and what it printed.
+int CompareWithTheModel(const fs::path& purchases, const fs::path& out, std::string& report) {
+    const std::string cmd = std::string(TS_PYTHON) + " " + TS_BALANCE_MODEL + " --against " + purchases.string() + " >" +
+                            out.string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    report = ReadText(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 struct HourRun {
     int exitCode = -1;
     std::string err, header;
@@ -156,7 +165,8 @@ TEST(BalanceBot, AnHourOfGreedyPlayKeepsThePaceAndBuysEveryRoom) {
 }
 
 // A day of the bot: something with effect every five minutes, more spent in each four hours than in the
-// four before, the first concert in its second or third hour, and nothing bought past a table's end.
+// four before, the first concert in its second or third hour, nothing bought past a table's end, and the
+// balance model agreeing with it on when each room is bought and on each hour's spending.
 TEST(BalanceBot, ADayOfGreedyPlayKeepsBuyingHoldsConcertsAndSpendsMoreEachFourHours) {
     const fs::path d = fs::path(::testing::TempDir()) / ("bot-day-" + std::to_string(::getpid()));
     fs::remove_all(d);
@@ -180,6 +190,26 @@ TEST(BalanceBot, ADayOfGreedyPlayKeepsBuyingHoldsConcertsAndSpendsMoreEachFourHo
     // The tables' last levels: 130 equipment levels, 120 room rows (the casting room's 130).
     for (const auto& e : run.dump["equipment"]) EXPECT_LE(e["level"].get<int>(), 129) << e["id"];
     for (const auto& room : run.dump["rooms"]) EXPECT_LE(room["level"].get<int>(), 129) << room["type"];
+    {
+        SCOPED_TRACE("the balance model beside the game");
+        const fs::path file = d / "purchases.csv";
+        std::string report;
+        EXPECT_EQ(CompareWithTheModel(file, d / "against.txt", report), 0) << report;
+        // The same day with every price a tenth higher must be told apart, or the comparison proves nothing.
+        std::ifstream in(file);
+        std::ofstream dearer(d / "dearer.csv");
+        std::string line;
+        std::getline(in, line);
+        dearer << line << "\n";
+        while (std::getline(in, line)) {
+            const auto comma = line.rfind(',');
+            const std::string price = line.substr(comma + 1);
+            dearer << line.substr(0, comma + 1) << (price.empty() ? "" : std::to_string(std::stod(price) * 1.1)) << "\n";
+        }
+        dearer.close();
+        EXPECT_EQ(CompareWithTheModel(d / "dearer.csv", d / "against-dearer.txt", report), 1) << report;
+        EXPECT_NE(report.find("FAULT: hour 0 after the tutorial"), std::string::npos) << report;
+    }
     fs::remove_all(d);
 }
 

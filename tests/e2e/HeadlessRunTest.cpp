@@ -1,9 +1,11 @@
 // Whole runs of the real binary, headless, through its command line.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunFolder.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace {
 
@@ -60,27 +63,39 @@ TEST_F(HeadlessRun, ScriptedQuitSavesAndEndsTheRun) {
     EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
 }
 
-TEST_F(HeadlessRun, TerminationSignalQuitsCleanlyAndSaves) {
-    Write("keys.txt", "2 key 2\n");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const std::string save = Path("save.db"), dump = Path("dump.json"), log = Path("game.log"),
-                          input = Path("keys.txt");
-        execl(TS_GAME_BINARY, TS_GAME_BINARY, "--headless", "--save", save.c_str(), "--dump-state", dump.c_str(),
-              "--log", log.c_str(), "--input", input.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+// Every signal that asks politely (Ctrl+C, a shutdown, a closed terminal, Ctrl+\\) quits as the player would.
+TEST_F(HeadlessRun, QuitSignalsSaveTheSession) {
+    // The pause saves 11000; what the signal must save is the 21000 after it.
+    Write("keys.txt", "2 key 2\n3 pause\n4 resume\n5 key 2\n");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove(Path("save.db"));
+        fs::remove(Path("dump.json"));
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const std::string save = Path("save.db"), dump = Path("dump.json"), log = Path("game.log"),
+                              input = Path("keys.txt");
+            execl(TS_GAME_BINARY, TS_GAME_BINARY, "--headless", "--save", save.c_str(), "--dump-state", dump.c_str(),
+                  "--log", log.c_str(), "--input", input.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The run is paced in real time without --frames: wait for the pause's save, then a moment more.
+        for (int i = 0; i < 1000; ++i) {
+            if (fs::exists(Path("save.db")) &&
+                engine::PreferenceStore::Open(Path("save.db"), nullptr).GetString("CurrentCountMoney") == "11000")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(Dump()["wallet"]["money"], 21000.0);
+        EXPECT_EQ(engine::PreferenceStore::Open(Path("save.db"), nullptr).GetString("CurrentCountMoney"), "21000");
     }
-    // The run is paced in real time without --frames; give it a moment past frame 2.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
-    ASSERT_EQ(Run("--frames 1"), 0);
-    EXPECT_EQ(Dump()["wallet"]["money"], 11000.0);
 }
 
 TEST_F(HeadlessRun, BrokenTableStopsTheStartWithoutTouchingTheSave) {
@@ -96,12 +111,92 @@ TEST_F(HeadlessRun, BrokenTableStopsTheStartWithoutTouchingTheSave) {
     EXPECT_EQ(fs::file_size(Path("save.db")), saved);
 }
 
+// Each case a command line, and a script when it has one; each is refused with exit 2 and says why.
 TEST_F(HeadlessRun, BadCommandLinesAndScriptsAreRefusedByName) {
-    EXPECT_EQ(Run("--frames many"), 2);
-    EXPECT_NE(Read("err.txt").find("--frames"), std::string::npos);
-    Write("bad.txt", "10 key 2\n11 jump\n");
-    EXPECT_EQ(Run("--frames 20 --input " + Path("bad.txt")), 2);
-    EXPECT_NE(Read("err.txt").find("line 2"), std::string::npos) << Read("err.txt");
+    struct Case {
+        std::string args;
+        std::string script;  // written to script.txt, which --input names
+        std::string said;
+    };
+    fs::create_directories(dir / "folder");
+    const Case cases[] = {
+        {"--frames many", "", "--frames"},
+        {"--frames 20", "10 key 2\n11 jump\n", "line 2"},
+        // An empty path would otherwise be the player's own save, log or events file.
+        {"--frames 1 --save ''", "", "--save: the value is empty"},
+        {"--frames 1 --log ''", "", "--log: the value is empty"},
+        {"--frames 1 --events ''", "", "--events: the value is empty"},
+        {"--frames 1 --input ''", "", "--input: the value is empty"},
+        {"--frames 1 --input " + Path("folder"), "", "is a folder, not a script"},
+        {"--frames 1 --dump-state " + Path("nowhere/dump.json"), "", "there is no folder " + Path("nowhere")},
+        // What no run reaches would pass without a word (a script cut short by --frames is fine).
+        {"--frames 100", "99999999999999 key 2\n", "line 1: frame 99999999999999 is past what any run reaches"},
+        {"--frames 100", "5 drag 10 10 20 20 99999999999999\n", "line 1: a gesture of 99999999999999 frames"},
+        {"--frames 100", "5 key 2\n6 tap 5000 10\n", "line 2: the point 5000 10 is off the screen of 1080 x 1920"},
+        {"--frames 100", "5 drag 10 10 10 -20 5\n", "line 1: the point 10 -20 is off the screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args + " with " + c.script);
+        fs::remove(Path("script.txt"));
+        if (!c.script.empty()) Write("script.txt", c.script);
+        EXPECT_EQ(Run(c.args + (c.script.empty() ? "" : " --input " + Path("script.txt"))), 2);
+        EXPECT_NE(Read("err.txt").find(c.said), std::string::npos) << Read("err.txt");
+    }
+    EXPECT_FALSE(fs::exists(Path("nowhere")));
+}
+
+// A file-size limit (ulimit -f) once killed the game at its first log line past it, session and all.
+TEST_F(HeadlessRun, AFileSizeLimitEndsNoRun) {
+    Write("keys.txt", "2 key 2\n");
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit limit{1, 1};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dup2(err[1], STDERR_FILENO);
+        const std::string save = Path("save.db"), log = Path("game.log"), input = Path("keys.txt");
+        execl(TS_GAME_BINARY, TS_GAME_BINARY, "--headless", "--frames", "60", "--save", save.c_str(), "--log", log.c_str(),
+              "--input", input.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    // The save was tried, and said why it failed.
+    EXPECT_NE(said.find("save file " + Path("save.db")), std::string::npos) << said;
+}
+
+// Without a data folder in the environment the save lands in the working folder, and the player is told.
+TEST_F(HeadlessRun, WithoutAHomeTheRunSaysWhereTheSaveIs) {
+    const std::string cmd = "cd " + dir.string() + " && env -u XDG_DATA_HOME -u HOME " + TS_GAME_BINARY +
+                            " --headless --frames 1 2>" + Path("err.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Read("err.txt");
+    EXPECT_NE(Read("err.txt").find("Neither XDG_DATA_HOME nor HOME is set: the save is " + Path("talent-studio-save.db")),
+              std::string::npos)
+        << Read("err.txt");
+    EXPECT_TRUE(fs::exists(Path("talent-studio-save.db")));
+}
+
+// One log file per run beside the save, the last three kept; a table is one line with its row count.
+TEST_F(HeadlessRun, TheLogKeepsThisRunAndTheThreeBefore) {
+    for (int run = 0; run < 5; ++run) ASSERT_EQ(Run("--frames 2"), 0) << Read("err.txt");
+    for (const char* kept : {"game.log", "game.log.1", "game.log.2", "game.log.3"}) EXPECT_TRUE(fs::exists(Path(kept))) << kept;
+    EXPECT_FALSE(fs::exists(Path("game.log.4")));
+    const std::string log = Read("game.log");
+    const auto seed = log.find("Random seed 1");
+    ASSERT_NE(seed, std::string::npos) << log;
+    EXPECT_EQ(log.find("Random seed", seed + 1), std::string::npos) << "one run in the file: " << log;
+    EXPECT_NE(log.find("Table Rooms/"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"IncomeMoney\""), std::string::npos) << "a table's text in the log";
+    EXPECT_LT(log.size(), 8000u) << log;
 }
 
 TEST_F(HeadlessRun, ATapOnNothingStopsTheRunByLineAndKeepsWhatWasEarned) {

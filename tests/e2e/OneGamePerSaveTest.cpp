@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunFolder.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ protected:
             if (entry.path().filename().string().find("damaged") != std::string::npos) ++n;
         return n;
     }
+    bool Playing() const {
+        if (!fs::exists(Path("save.db"))) return false;
+        return engine::PreferenceStore::Open(Path("save.db"), nullptr).GetString("CurrentCountMoney") == "11000";
+    }
     double Money(const std::string& name) const { return nlohmann::json::parse(Read(name + ".json"))["wallet"]["money"]; }
 };
 
@@ -64,13 +69,12 @@ TEST_F(OneGamePerSave, ASecondCopyIsTurnedAwayAndTheFirstKeepsItsSession) {
         if (existing) {
             ASSERT_EQ(Run("before", {"--frames", "5"}), 0) << Read("before.err");
         }
-        Write("first.txt", "2 key 2\n");
+        // The pause saves the first copy's 11000, which says it is playing.
+        Write("first.txt", "2 key 2\n3 pause\n4 resume\n");
         Write("second.txt", "2 key 2\n3 key 2\n");
         const pid_t first = Start("first", {"--input", Path("first.txt")});
-        // The lock file names the first copy once it holds the save.
-        for (int i = 0; i < 500 && Read("save.db.lock") != std::to_string(first) + "\n"; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int i = 0; i < 1000 && !Playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(Read("save.db.lock"), std::to_string(first) + "\n") << "the lock file names the first copy";
 
         EXPECT_EQ(Run("second", {"--frames", "10", "--input", Path("second.txt")}), 4);
         const std::string err = Read("second.err");

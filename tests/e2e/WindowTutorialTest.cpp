@@ -65,7 +65,7 @@ TEST_F(WindowTutorial, ClicksContinueTheDialogsBuyTheCastingRoomAndOpenItsWindow
     };
     settle();
 
-    test::WindowedGame game(x, "--save " + Path("save.db") + " --log " + Path("game.log") + " --dump-state " +
+    test::WindowedGame game(x, "--seed 1 --save " + Path("save.db") + " --log " + Path("game.log") + " --dump-state " +
                                    Path("dump.json") + " --size " + std::to_string(kW) + "x" + std::to_string(kH) +
                                    " --screenshot " + Path("shot.png"));
     const std::string window = x.Run("timeout 30 xdotool search --sync --name 'Talent Studio' | head -1");

@@ -35,7 +35,7 @@ TEST_F(SaveKeys, AFullStudioSavesExactlyTheseKeys) {
     host->Quit();
     const std::vector<std::string> expected = {
         "AwayAudiencePerSecond", "AwayMoneyPerSecond", "AwayPendingAudience", "AwayPendingMoney",
-        "AwayPendingSeconds", "ConcertsHeld", "CountHumanPassedCasting", "CurrenAudienceRevenueFromEquipment_bedroom",
+        "AwayPendingSeconds", "BuyAmount", "ConcertsHeld", "CountHumanPassedCasting", "CurrenAudienceRevenueFromEquipment_bedroom",
         "CurrenAudienceRevenueFromEquipment_casting", "CurrenAudienceRevenueFromEquipment_danceRoom",
         "CurrenAudienceRevenueFromEquipment_gym", "CurrenAudienceRevenueFromEquipment_interview",
         "CurrenAudienceRevenueFromEquipment_kithcen", "CurrentCountAudience", "CurrentCountMoney", "CurrentLanguage",

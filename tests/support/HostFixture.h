@@ -30,6 +30,7 @@ protected:
         host->clock.now = [this] { return wallClock; };
         log = std::make_shared<engine::CaptureSink>();
         host->log.AddSink(log);
+        prefs.SetLog(&host->log);  // what the store says about the save, the test reads too
     }
 
     void Frames(int n) {

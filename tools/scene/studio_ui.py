@@ -11,7 +11,8 @@ Paths other pieces point at (keep them when moving things):
   @Canvas/ConcertShow                    the concert's show, /Close its skip control
   @Canvas/AwayWindow/Collect, /Double    the buttons of "While you were away"
   @Canvas/RoomWindow                     the room window; /Money and /Audience are the revenue texts,
-                                         /Equipment/Buy the buy and upgrade button
+                                         /Equipment/Buy the buy and upgrade button, /BuyAmount the
+                                         x1/x10/Max toggle
   @Canvas/BuyRoomWindow/Buy, /Close      the buy-room window's buttons
   @Canvas/TopPanel/Settings              the gear that opens the settings window
   @Canvas/SettingsWindow                 the settings: /Languages/<code> (en ru es pt zh ja ko de fr),
@@ -30,6 +31,7 @@ import importlib
 from ui_parts import INK, PAPER, rect, stretch, image, text, obj
 
 GOLD = "#F2B632"
+AMBER = "#C8641E"  # on white panels, where the gold is too pale
 
 
 def translated(key, fmt=None):
@@ -177,6 +179,8 @@ def room_window():
             label(10421, "Title", (240, 50), (0, 30), font=34, color=PAPER, key="Upgrade"),
             icon(10423, "Coin", "UI/Coin", (44, 44), (-80, -28)),
             label(10422, "Price", (180, 50), (20, -28), font=36, color=PAPER),
+            # Above the button, the levels one press buys when it is more than one.
+            label(10451, "Levels", (240, 44), (0, 95), font=32, color=AMBER),
         ], anchor=(1, 1), pivot=(1, 1)),
     ]
     equipment = obj(10440, "Equipment", [rect((1020, 470), (0, -690), **top), image("UI/Panel", hit=False)], [
@@ -195,6 +199,7 @@ def room_window():
               pivot=(0, 0)),
         button(10448, "Buy", (360, 140), (-40, 40), "UI/ButtonGreen", W + "#WindowRoom.EquipmentClick", [
             label(10449, "Label", (340, 100), (0, 0), font=46, color=PAPER),
+            label(10452, "Levels", (340, 44), (0, 95), font=32, color=AMBER),
         ], anchor=(1, 0), pivot=(1, 0)),
     ])
     return obj(10400, "RoomWindow", [
@@ -208,12 +213,17 @@ def room_window():
          "EquipmentDescriptionLabel": W + "/Equipment/Description", "EquipmentLevelLabel": W + "/Equipment/Level",
          "EquipmentPriceLabel": W + "/Equipment/Price", "EquipmentButtonLabel": W + "/Equipment/Buy/Label",
          "EquipmentIcon": W + "/Equipment/Icon", "CloseZone": "@Canvas/CloseZone",
-         "UpgradeButton": W + "/Upgrade", "EquipmentButton": W + "/Equipment/Buy"},
+         "UpgradeButton": W + "/Upgrade", "EquipmentButton": W + "/Equipment/Buy",
+         "BuyAmountLabel": W + "/BuyAmount/Label", "UpgradeLevelsLabel": W + "/Upgrade/Levels",
+         "EquipmentLevelsLabel": W + "/Equipment/Buy/Levels"},
     ], [
         label(10401, "Name", (1000, 80), (0, -30), font=60, **top),
         # Besides the zone around it, a cross: the way out a player looks for first.
         button(10410, "Close", (100, 100), (-16, -16), "UI/Close", W + "#WindowRoom.CloseWindow",
                anchor=(1, 1), pivot=(1, 1)),
+        # Opposite the cross: how many levels the upgrades buy, x1, x10 or Max, a tap for the next.
+        button(10450, "BuyAmount", (180, 100), (20, -16), "UI/ButtonOrange", W + "#WindowRoom.ToggleBuyAmount", [
+            label(10453, "Label", (170, 90), (0, 0), font=44, color=PAPER)], anchor=(0, 1), pivot=(0, 1)),
         # Narrower than the window, so a long description wraps with a margin instead of touching its edges.
         label(10402, "Description", (940, 110), (0, -110), font=32, **top),
         *stats,

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -66,8 +67,6 @@ TEST_F(PreferenceStoreFile, EveryTypeReadsBackBeforeAndAfterAFlush) {
         {"float whole", 2.0f}, // must not come back as an integer
         {"float tiny", std::numeric_limits<float>::denorm_min()},
         {"float huge", -std::numeric_limits<float>::max()},
-        {"float infinite", std::numeric_limits<float>::infinity()},
-        {"float nan", std::numeric_limits<float>::quiet_NaN()},
         {"string empty", std::string()},
         {"string unicode", std::string("Студия 🎤 スタジオ")},
         {"string with nul", std::string("before\0after", 12)},
@@ -393,6 +392,108 @@ TEST(PreferenceStoreNewFile, StoresOpeningItTogetherNeverSetItAside) {
         for (const auto& log : logs) EXPECT_TRUE(log.sink->lines.empty()) << "round " << round << ": " << log.sink->lines[0];
         EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
         EXPECT_EQ(PreferenceStore::Open(path, nullptr).GetInt("Opened"), 1);
+    }
+}
+
+// What the game reads back from a save, checked where it is read: kept, converted or clamped (one line
+// each, and the store keeps what was read), or set aside with the rest of the progress carried over.
+TEST(PreferenceStoreCheckedReads, KeepClampConvertOrSetTheSaveAside) {
+    enum class Reader { Team, Level, Flag, Text };
+    struct Case {
+        const char* name;
+        Value stored;
+        Reader reader;
+        std::string expected;     // what the read gives, as text
+        const char* line;         // the log line it writes, or null
+        bool setAside = false;
+    };
+    const Case cases[] = {
+        {"a team within its limit", 5, Reader::Team, "5", nullptr},
+        {"a team of 2000", 2000, Reader::Team, "12", "Key was 2000, outside 0 to 12; read as 12"},
+        {"a level at INT_MAX", std::numeric_limits<int>::max(), Reader::Level, "9", "outside 0 to 9; read as 9"},
+        {"a negative level", -3, Reader::Level, "0", "Key was -3, outside 0 to 9; read as 0"},
+        {"a whole float for a level", 3.f, Reader::Level, "3", "Key held the number 3; read as 3"},
+        {"digits for a level", std::string("7"), Reader::Level, "7", "Key held the text \"7\"; read as 7"},
+        {"a fraction for a level", 2.5f, Reader::Level, "0", "Key holds the number 2.5 where a whole number belongs", true},
+        {"words for a level", std::string("lots"), Reader::Level, "0", "Key holds the text \"lots\"", true},
+        {"a flag of 1", 1, Reader::Flag, "1", nullptr},
+        {"a flag of 7", 7, Reader::Flag, "1", "Key was 7, outside 0 to 1; read as 1"},
+        {"a text", std::string("12.5"), Reader::Text, "12.5", nullptr},
+        {"a number for a text", 5, Reader::Text, "5", "Key held the number 5 where a text belongs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string path = dir.File("save.db");
+        {
+            PreferenceStore store = PreferenceStore::Open(path, nullptr);
+            Set(store, "Key", c.stored);
+            store.SetInt("Other", 42);
+            ASSERT_TRUE(store.Flush());
+        }
+        CapturedLog captured;
+        PreferenceStore store = PreferenceStore::Open(path, &captured.log);
+        auto read = [&] {
+            switch (c.reader) {
+            case Reader::Team: return std::to_string(store.ReadInt("Key", 0, 0, 12));
+            case Reader::Level: return std::to_string(store.ReadInt("Key", 0, 0, 9));
+            case Reader::Flag: return std::to_string(store.ReadBool("Key", false) ? 1 : 0);
+            case Reader::Text: return store.ReadText("Key", "none");
+            }
+            return std::string();
+        };
+        EXPECT_EQ(read(), c.expected);
+        ASSERT_EQ(captured.sink->lines.size(), c.line ? 1u : 0u);
+        if (c.line) {
+            EXPECT_TRUE(captured.sink->Contains(c.line)) << captured.sink->lines[0];
+        }
+        EXPECT_EQ(read(), c.expected);
+        EXPECT_EQ(captured.sink->lines.size(), c.line ? 1u : 0u) << "a second read said it again";
+        EXPECT_EQ(SetAsideFiles(dir.Path()).size(), c.setAside ? 1u : 0u);
+
+        // The next start finds what was read, and nothing else lost.
+        ASSERT_TRUE(store.Flush());
+        PreferenceStore reopened = PreferenceStore::Open(path, &captured.log);
+        EXPECT_EQ(reopened.GetInt("Other"), 42);
+        if (c.setAside) {
+            EXPECT_FALSE(reopened.HasKey("Key"));
+        } else if (c.line && c.reader != Reader::Text) {
+            EXPECT_EQ(std::to_string(reopened.GetInt("Key")), c.expected);
+        }
+    }
+}
+
+TEST_F(PreferenceStoreFile, ANumberThatIsNotFiniteIsNeverWritten) {
+    PreferenceStore store = Reopen();
+    store.SetFloat("Speed", 1.5f);
+    store.SetFloat("Speed", std::numeric_limits<float>::infinity());
+    store.SetFloat("Speed", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(store.GetFloat("Speed"), 1.5f);
+    EXPECT_EQ(captured.sink->lines.size(), 1u);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Reopen().GetFloat("Speed"), 1.5f);
+}
+
+// Said at the start, while the player can still do something about it, and not again at every save.
+TEST_F(PreferenceStoreFile, AReadOnlySaveSaysSoWhenItOpens) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    {
+        PreferenceStore store = Reopen();
+        store.SetInt("Money", 5);
+        ASSERT_TRUE(store.Flush());
+    }
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a read-only folder" : "a read-only file");
+        fs::permissions(folder ? fs::path(dir.Path()) : fs::path(path), fs::perms::owner_read | fs::perms::owner_exec);
+        captured.sink->lines.clear();
+        PreferenceStore store = Reopen();
+        EXPECT_EQ(store.GetInt("Money"), 5);
+        ASSERT_EQ(captured.sink->lines.size(), 1u);
+        EXPECT_TRUE(captured.sink->Contains("progress will not be saved: the f")) << captured.sink->lines[0];
+        store.SetInt("Money", 6);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(captured.sink->lines.size(), 1u);
+        fs::permissions(folder ? fs::path(dir.Path()) : fs::path(path), fs::perms::owner_all);
     }
 }
 

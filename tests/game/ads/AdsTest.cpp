@@ -163,7 +163,7 @@ TEST_F(AdsMediationAdapter, OfflineItWaitsInStepsOfThreeRealSecondsThenConnects)
     host->time.timeScale = 0.f;  // real time decides, not game time
     Seconds(7);
     const auto connects = std::count(log->lines.begin(), log->lines.end(), "Ads: connecting the mediation events");
-    EXPECT_EQ(connects, 3);  // at 0, 3 and 6 seconds
+    EXPECT_EQ(connects, 1);  // said once, however long it waits
     EXPECT_FALSE(sdk.IsInitialized());
     EXPECT_FALSE(Ads::Loaded(AdType::Banner));
     host->services.network.Set(Reach::ReachableViaCarrierDataNetwork);

@@ -103,7 +103,7 @@ TEST(RoomTables, EquipmentRowKeepsMissingArraysApartFromEmptyOnes) {
 
 class TablesLoad : public test::GameFixture {};
 
-TEST_F(TablesLoad, LoadsTheSevenTablesInOrderLoggingCountThenText) {
+TEST_F(TablesLoad, LoadsTheSevenTablesInOrderLoggingOneLineEach) {
     LoadScene(kTablesScene);
     auto* rc = RoomsController::Instance.get();
     ASSERT_NE(rc, nullptr);
@@ -113,13 +113,11 @@ TEST_F(TablesLoad, LoadsTheSevenTablesInOrderLoggingCountThenText) {
         {"DanceRoom", rc->DanceRoom.size()},     {"Kithcen", rc->Kithcen.size()},
         {"Bedroom", rc->Bedroom.size()},         {"Gym", rc->Gym.size()},
         {"Room_Equipment", rc->AllRoomEquipmentConfig.size()}};
-    ASSERT_EQ(log->lines.size(), 14u);
+    // The row count, never the table's text: that is in the data folder.
+    ASSERT_EQ(log->lines.size(), 7u);
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_GT(order[i].second, 0u) << order[i].first;
-        EXPECT_EQ(log->lines[2 * i], std::to_string(order[i].second)) << order[i].first;
-        std::ifstream in(std::string(TS_DATA_DIR) + "/Resources/Rooms/" + order[i].first + ".json");
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_EQ(log->lines[2 * i + 1], text) << order[i].first;
+        EXPECT_EQ(log->lines[i], "Table Rooms/" + order[i].first + ": " + std::to_string(order[i].second) + " rows");
     }
 }
 

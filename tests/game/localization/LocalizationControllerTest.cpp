@@ -234,7 +234,7 @@ TEST(LocalizationTable, HoldsEveryRoomAndEquipmentTextInAllNineColumns) {
 
     std::vector<std::string> keys = {"Buy", "Upgrade", "BuyRoomTitle", "BuyRoomButton", "Settings",
                                      "SettingsLanguage", "SettingsSound", "SettingsMusic", "SettingsOn", "SettingsOff",
-                                     "AdSponsored", "AdRewardedTitle", "AdWatching", "AdRewarded"};
+                                     "AdSponsored", "AdRewardedTitle", "AdWatching", "AdRewarded", "BuyAmountMax"};
     for (const char* room : {"casting", "interview", "bedroon", "gym", "cafeteria", "dancehall"})
         for (const char* part : {"_name", "_desc"}) keys.push_back(room + std::string(part));
     for (const auto& equipment : read("Rooms/Room_Equipment.json"))

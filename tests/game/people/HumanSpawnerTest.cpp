@@ -106,11 +106,14 @@ TEST_F(Spawning, CandidatesComeUpToTheLimitOfTheBoughtRooms) {
             EXPECT_TRUE(At(h, {{-20, 0, 0}, {-20, 0, 6}})) << "limit " << c.limit;
             EXPECT_FALSE(h->PassedCasting);
         }
-        // Each pass writes the candidates, the members and the limit.
-        const auto& lines = log->lines;
-        ASSERT_GE(lines.size(), 3u);
-        EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
-                    ::testing::ElementsAre(std::to_string(c.limit), "0", std::to_string(c.limit)));
+        // The candidates, the members and the limit, in one line each time they change, not every pass.
+        const std::string last = "HumanSpawner: " + std::to_string(c.limit) + " candidates and 0 members; the studio has room for " +
+                                 std::to_string(c.limit);
+        ASSERT_FALSE(log->lines.empty());
+        EXPECT_EQ(log->lines.back(), last);
+        EXPECT_LE(std::count_if(log->lines.begin(), log->lines.end(),
+                                [](const std::string& l) { return l.rfind("HumanSpawner: ", 0) == 0; }),
+                  c.limit + 1);
     }
 }
 

@@ -32,7 +32,7 @@ std::string Numbered(int _rows) {
     return json + "]";
 }
 
-TEST(ShippedProfiles, LoadAtCreationThroughTheirOwnKeysAndAreLoggedAsOneLine) {
+TEST(ShippedProfiles, LoadAtCreationThroughTheirOwnKeysAndAreLoggedAsTheirCount) {
     struct Run : test::GameFixture {
         void TestBody() override {}
         using GameFixture::LoadScene;
@@ -47,10 +47,7 @@ TEST(ShippedProfiles, LoadAtCreationThroughTheirOwnKeysAndAreLoggedAsOneLine) {
     EXPECT_EQ(all[0].Musicality, 8);
     EXPECT_EQ(all[7].SelfId, 8);
     EXPECT_EQ(all[7].Hyperactive, 5);
-    std::ifstream in(std::string(TS_DATA_DIR) + "/Resources/Newbies.json");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    EXPECT_THAT(run.log->lines, ::testing::Contains(text));
+    EXPECT_THAT(run.log->lines, ::testing::Contains("Table Newbies: " + std::to_string(all.size()) + " rows"));
 }
 
 // A resource folder of its own holding only the profile table.

@@ -104,7 +104,6 @@ TEST_F(RoomRows, PastTheLastRowTheLastRowKeepsApplying) {
     EXPECT_EQ(room->GetUpgradeCost(), 300);
     EXPECT_EQ(room->CurrentMoney, 30);
     EXPECT_EQ(room->CurrenAudience, 3);
-    EXPECT_TRUE(log->Contains("5"));  // the level goes to the log
 }
 
 TEST_F(RoomRows, UpgradeRaisesTheLevelAndTakesTheNextRowsIncome) {

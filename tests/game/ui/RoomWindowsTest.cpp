@@ -1,5 +1,8 @@
 // The room windows, driven by taps through the interface's hit testing and the camera's tap targets:
 // buying a locked room, the room window's list and panel, upgrades, and what the tutorial holds back.
+#include <algorithm>
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "engine/camera/TouchCamera.h"
@@ -90,13 +93,17 @@ std::string Studio(bool gymBought) {
            "EquipmentPriceLabel": "@Canvas/RoomWindow/EquipmentPrice",
            "EquipmentButtonLabel": "@Canvas/RoomWindow/Buy/Label", "EquipmentIcon": "@Canvas/RoomWindow/EquipmentIcon",
            "CloseZone": "@Canvas/CloseZone", "UpgradeButton": "@Canvas/RoomWindow/Upgrade",
-           "EquipmentButton": "@Canvas/RoomWindow/Buy"}],
+           "EquipmentButton": "@Canvas/RoomWindow/Buy", "BuyAmountLabel": "@Canvas/RoomWindow/BuyAmount/Label",
+           "UpgradeLevelsLabel": "@Canvas/RoomWindow/Upgrade/Levels", "EquipmentLevelsLabel": "@Canvas/RoomWindow/Buy/Levels"}],
          "children": [)" +
            text(23, "Name", -300, 300) + ", " + text(24, "Description", -300, 240) + ", " + text(25, "Level", 300, 300) +
            ", " + text(26, "Money", 300, 240) + ", " + text(27, "Audience", 300, 180) + R"(,
           {"id": 28, "name": "Upgrade", "components": [{"type": "RectTransform", "sizeDelta": [300, 100], "anchoredPosition": [300, 60]},
              {"type": "Image"}, {"type": "Button", "onClick": "@Canvas/RoomWindow#WindowRoom.Upgrade"}],
-           "children": [)" + text(29, "Price", 0, 0) + R"(]},
+           "children": [)" + text(29, "Price", 0, 0) + ", " + text(50, "Levels", 0, 60) + R"(]},
+          {"id": 51, "name": "BuyAmount", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [-400, 300]},
+             {"type": "Image"}, {"type": "Button", "onClick": "@Canvas/RoomWindow#WindowRoom.ToggleBuyAmount"}],
+           "children": [)" + text(52, "Label", 0, 0) + R"(]},
           {"id": 30, "name": "List", "components": [{"type": "RectTransform", "sizeDelta": [600, 200], "anchoredPosition": [-200, -100]},
              {"type": "HorizontalLayoutGroup", "spacing": 20, "paddingLeft": 10}]},
           )" + text(31, "EquipmentName", 0, -40) + ", " + text(32, "EquipmentDescription", 0, -100) + ", " +
@@ -105,7 +112,7 @@ std::string Studio(bool gymBought) {
              {"type": "Image", "raycastTarget": false}]},
           {"id": 36, "name": "Buy", "components": [{"type": "RectTransform", "sizeDelta": [300, 100], "anchoredPosition": [300, -250]},
              {"type": "Image"}, {"type": "Button", "onClick": "@Canvas/RoomWindow#WindowRoom.EquipmentClick"}],
-           "children": [)" + text(37, "Label", 0, 0) + R"(]}]},
+           "children": [)" + text(37, "Label", 0, 0) + ", " + text(53, "Levels", 0, 60) + R"(]}]},
         {"id": 40, "name": "BuyRoomWindow", "components": [
           {"type": "RectTransform", "sizeDelta": [800, 600], "anchoredPosition": [0, -2000]},
           {"type": "Image"},
@@ -523,6 +530,138 @@ TEST_F(RoomWindows, DebugKeyOneSlidesInOnlyAWindowThatWasFilled) {
     EXPECT_FLOAT_EQ(Height(RoomWindow()), 1195.82f);
     EXPECT_TRUE(RoomWindow().IsShown());
     EXPECT_EQ(RoomWindow().SelfRoomController, &Gym());
+}
+
+// The prices of `_levels` levels from `_from`, summed.
+template <class Price>
+double PriceOf(Price _price, int _from, int _levels) {
+    double sum = 0;
+    for (int l = _from; l < _from + _levels; ++l) sum += _price(l);
+    return sum;
+}
+
+TEST_F(RoomWindows, BulkBuyingNeverSpendsMoreThanTheMoneyHeld) {
+    prefs.SetInt("Purchased_11_treadmill", 1);
+    Start(true);
+    OpenGymAfterSort();
+    game::Equipment& treadmill = Piece("Treadmill");
+    const auto roomPrice = [this](int _l) { return (*Gym().SelfConfig)[static_cast<std::size_t>(_l)]->Price; };
+    const auto piecePrice = [&treadmill](int _l) {
+        return (*treadmill.SelfRoomEquipmentConfig->AllPrice)[static_cast<std::size_t>(_l)];
+    };
+    struct Case {
+        const char* what;
+        game::BuyAmount amount;
+        int afforded;   // the money holds this many levels' prices...
+        double more;    // ...and this much more, as a share of the next level's price
+        int bought;
+    };
+    const Case cases[] = {
+        {"x10 one coin short", game::BuyAmount::Ten, 9, 0.999, 0},
+        {"x10 exactly", game::BuyAmount::Ten, 10, 0, 10},
+        {"Max between two levels", game::BuyAmount::Max, 7, 0.5, 7},
+        {"Max short of one", game::BuyAmount::Max, 0, 0.5, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool room : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (room ? ", room" : ", treadmill"));
+            const std::function<double(int)> price = room ? std::function<double(int)>(roomPrice) : piecePrice;
+            Gym().CurrentLevel = 0;
+            treadmill.CurrentLevel = 0;
+            RoomWindow().Amount = c.amount;
+            const double held = PriceOf(price, 0, c.afforded) + c.more * price(c.afforded);
+            Money() = held;
+            RoomWindow().RefreshUI();
+            // The price shown is what the press takes: all ten, or what the money buys, or the next level.
+            const int shownLevels = c.amount == game::BuyAmount::Ten ? 10 : std::max(c.afforded, 1);
+            const std::string button = room ? "RoomWindow/Upgrade" : "RoomWindow/Buy";
+            EXPECT_EQ(Label(room ? "RoomWindow/Upgrade/Price" : "RoomWindow/EquipmentPrice"),
+                      game::FormattingNum::Shown(PriceOf(price, 0, shownLevels)));
+            EXPECT_EQ(Label(button + "/Levels"), shownLevels > 1 ? "+" + std::to_string(shownLevels) : "");
+
+            Tap("Canvas/" + button);
+            EXPECT_EQ(room ? Gym().CurrentLevel : treadmill.CurrentLevel, c.bought);
+            EXPECT_DOUBLE_EQ(Money(), held - PriceOf(price, 0, c.bought));
+            EXPECT_GE(Money(), 0);
+        }
+    }
+
+    // What Max offers follows the balance while the window is up.
+    RoomWindow().Amount = game::BuyAmount::Max;
+    Gym().CurrentLevel = 0;
+    Money() = 0;
+    RoomWindow().RefreshUI();
+    GameController::Instance->AddMoney(PriceOf(roomPrice, 0, 3));
+    EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), game::FormattingNum::Shown(PriceOf(roomPrice, 0, 3)));
+    EXPECT_EQ(Label("RoomWindow/Upgrade/Levels"), "+3");
+}
+
+TEST_F(RoomWindows, TenLevelsNearTheEndOfATableStopAtMax) {
+    prefs.SetInt("Purchased_11_treadmill", 1);
+    Start(true);
+    OpenGymAfterSort();
+    game::Equipment& treadmill = Piece("Treadmill");
+    const auto& prices = *treadmill.SelfRoomEquipmentConfig->AllPrice;
+    const int top = static_cast<int>(prices.size()) - 1;
+    const int lastRow = static_cast<int>(Gym().SelfConfig->size()) - 1;
+    treadmill.CurrentLevel = top - 3;
+    Gym().CurrentLevel = lastRow - 3;
+    RoomWindow().Amount = game::BuyAmount::Ten;
+    const double roomCost = PriceOf([this](int _l) { return (*Gym().SelfConfig)[static_cast<std::size_t>(_l)]->Price; },
+                                    lastRow - 3, 3);
+    const double pieceCost = PriceOf([&prices](int _l) { return prices[static_cast<std::size_t>(_l)]; }, top - 3, 3);
+    Money() = roomCost + pieceCost + 5;
+    RoomWindow().RefreshUI();
+    EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), game::FormattingNum::Shown(roomCost));
+    EXPECT_EQ(Label("RoomWindow/Upgrade/Levels"), "+3");
+    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), game::FormattingNum::Shown(pieceCost));
+
+    for (int press = 0; press < 2; ++press) {
+        Tap("Canvas/RoomWindow/Upgrade");
+        Tap("Canvas/RoomWindow/Buy");
+    }
+    EXPECT_EQ(Gym().CurrentLevel, lastRow);
+    EXPECT_EQ(treadmill.CurrentLevel, top);
+    EXPECT_DOUBLE_EQ(Money(), 5);
+    EXPECT_EQ(Label("RoomWindow/Upgrade/Price"), Tr("Max"));
+    EXPECT_EQ(Label("RoomWindow/Upgrade/Levels"), "");
+    EXPECT_EQ(Label("RoomWindow/Buy/Label"), Tr("Max"));
+    EXPECT_EQ(Label("RoomWindow/Buy/Levels"), "");
+    const auto upgrades = std::count_if(heard.events.begin(), heard.events.end(),
+                                        [](const std::string& e) { return e == "UpgradeEquipment_treadmill"; });
+    EXPECT_EQ(upgrades, 3) << "one event a level bought";
+}
+
+TEST_F(RoomWindows, TheBuyAmountIsRememberedAcrossARestartAndWaitsForTheTutorial) {
+    Start(true);
+    OpenGymAfterSort();
+    EXPECT_EQ(Label("RoomWindow/BuyAmount/Label"), "×1");
+    for (const std::string& shown : {std::string("×10"), Tr("BuyAmountMax")}) {
+        Tap("Canvas/RoomWindow/BuyAmount");
+        EXPECT_EQ(Label("RoomWindow/BuyAmount/Label"), shown);
+    }
+    EXPECT_NE(Tr("BuyAmountMax"), "BuyAmountMax");
+
+    prefs.SetInt("Purchased_11_treadmill", 1);
+    Restart(Studio(true));
+    Tutor tutor;
+    game::TutorRequests::Current.Claim(&tutor, host->scene);
+    Frames(1);
+    EXPECT_EQ(RoomWindow().Amount, game::BuyAmount::Max);
+    EXPECT_EQ(Label("RoomWindow/BuyAmount/Label"), Tr("BuyAmountMax"));
+
+    // Before the tutorial is done a press buys one level, as the tutorial's steps expect.
+    OpenGymAfterSort();
+    const auto& prices = *Piece("Treadmill").SelfRoomEquipmentConfig->AllPrice;
+    Money() = prices[0] + prices[1] + prices[2];
+    RoomWindow().RefreshUI();
+    EXPECT_EQ(Label("RoomWindow/EquipmentPrice"), game::FormattingNum::Shown(prices[0]));
+    Tap("Canvas/RoomWindow/Buy");
+    EXPECT_EQ(Piece("Treadmill").CurrentLevel, 1);
+    tutor.complete = true;
+    Tap("Canvas/RoomWindow/Buy");
+    EXPECT_EQ(Piece("Treadmill").CurrentLevel, 3);
+    EXPECT_DOUBLE_EQ(Money(), 0);
 }
 
 } // namespace
