@@ -6,6 +6,7 @@ is the same on every run, so the files in the repository can be checked against 
 """
 import math
 import pathlib
+import random
 import struct
 import wave
 
@@ -44,6 +45,28 @@ SOUNDS = {
     # A short tick for interface taps.
     "UiClick": tone([(0.00, 0.04, 1500, 1100)], decay=40.0, harmonics=(1.0, 0.5)),
 }
+
+
+def cheer(seconds=2.2, claps=140, seed=7):
+    """A crowd's applause: short bursts of filtered noise at random moments, swelling and dying away, under a
+    rising cry. Seeded, so every run writes the same file."""
+    rng = random.Random(seed)
+    out = [0.0] * int(seconds * RATE)
+    for _ in range(claps):
+        start = int(rng.uniform(0, seconds - 0.08) * RATE)
+        level = rng.uniform(0.4, 1.0) * math.sin(math.pi * start / len(out))  # swell and fade
+        last = 0.0
+        for i in range(int(0.03 * RATE)):
+            last = 0.6 * last + 0.4 * rng.uniform(-1, 1)  # soften the hiss into a clap
+            out[start + i] += level * last * math.exp(-i / (0.006 * RATE))
+    cry = tone([(0.05, 0.9, 420, 620)], decay=2.5, harmonics=(1.0, 0.4, 0.2))
+    for i, s in enumerate(cry):
+        out[i] += 0.35 * s / 32767
+    loudest = max(abs(s) for s in out) or 1.0
+    return [int(32767 * PEAK * s / loudest) for s in out]
+
+
+SOUNDS["Cheer"] = cheer()
 
 
 def note_hz(semitones_from_a4):

@@ -60,6 +60,13 @@ private:
     bool written_ = false;
     mutable float remaining_ = 0.f;            // the distance left as of the crowd's stamp below
     mutable std::uint64_t remainingStamp_ = 0;  // where the navigation last put the object; anything else is a move by the game
+    // The walls round it as the crowd would last have gathered them: where, from which polygon, how far.
+    // They are gathered in full only while it steers round others, the one use they have.
+    bool wallsKnown_ = false;   // false until the crowd's first look after joining it
+    bool wallsGathered_ = false;  // the crowd's own copy holds them in full
+    glm::vec3 wallsCentre_{0.f};
+    unsigned int wallsPoly_ = 0;
+    float wallsRange_ = 0.f;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/nav/Navigation.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -83,6 +84,8 @@ constexpr int kHeldUpSteps = 30;
 constexpr float kPushedThrough = 1.f;
 constexpr int kPushSteps = 60;
 constexpr float kPushingRange = 0.01f;  // sees nobody round it, so nobody pushes it back
+// The height that marks a stand-in for the walls round an agent; no floor is this far down.
+constexpr float kStandInHeight = -1e9f;
 constexpr const char* kNoFloor = "Navigation: no NavFloor in the scene, so no navmesh; agents will stand still";
 
 template <class T, void (*Free)(T*)>
@@ -478,6 +481,7 @@ bool Navigation::GrowCrowd() {
         auto* agent = static_cast<NavMeshAgent*>(from->params.userData);
         const int index = crowd_->addAgent(from->npos, &from->params);
         agent->crowdIndex_ = index;
+        agent->wallsKnown_ = agent->wallsGathered_ = false;
         if (index < 0) continue;  // cannot happen: the new crowd is larger
         dtCrowdAgent* to = crowd_->getEditableAgent(index);
         if (from->corridor.getPathCount() > 0) {
@@ -650,6 +654,7 @@ void Navigation::Join(NavMeshAgent& agent) {
     agent.stranded_ = false;
     agent.waitingForSlot_ = false;
     agent.crowdIndex_ = index;
+    agent.wallsKnown_ = agent.wallsGathered_ = false;
     agent.stepFrom_ = agent.stepTo_ = placed;
     Write(agent, placed);
     if (agent.hasDestination_ && !agent.arrived_) RequestMove(agent);
@@ -872,6 +877,50 @@ void Navigation::Step(float dt) {
     }
 }
 
+// Detour gathers the walls round each agent again once it has gone a quarter of its look-around (or has
+// a new path), and reads them only to steer round others. So they are gathered here at the same places and
+// from the same polygons as Detour would, but in full only for a step where the agent steers round someone;
+// the others get a stand-in of their own polygon that passes Detour's check. Walks come out the same, for less.
+void Navigation::KeepWalls(NavMeshAgent& a) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    if (wallsByDetour_ || !ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+    const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+    const float reach = ag->params.collisionQueryRange * 0.25f;  // Detour's own distance to gather again
+    const float centre[3] = {a.wallsCentre_.x, a.wallsCentre_.y, a.wallsCentre_.z};
+    if (!a.wallsKnown_ || dtVdist2DSqr(ag->npos, centre) > dtSqr(reach)) {
+        a.wallsKnown_ = true;
+        a.wallsGathered_ = false;
+        a.wallsCentre_ = Vec(ag->npos);
+        a.wallsPoly_ = ag->corridor.getFirstPoly();
+        a.wallsRange_ = ag->params.collisionQueryRange;
+    }
+    if (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+        if (a.wallsGathered_) return;
+        const float at[3] = {a.wallsCentre_.x, a.wallsCentre_.y, a.wallsCentre_.z};
+        ag->boundary.update(a.wallsPoly_, at, a.wallsRange_, query_.get(), filter);
+        a.wallsGathered_ = true;
+    } else if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(reach)) {
+        // Marked by its height, which Detour's check (over the ground) does not read.
+        const float at[3] = {ag->npos[0], kStandInHeight, ag->npos[2]};
+        ag->boundary.update(ag->corridor.getFirstPoly(), at, 0.f, query_.get(), filter);
+        a.wallsGathered_ = false;
+    }
+}
+
+// After Detour's update: a new path made Detour gather the walls itself, in full, where the agent stood.
+void Navigation::NoteWallsGathered(NavMeshAgent& a, const dtCrowdAgent& ag) {
+    const float* c = ag.boundary.getCenter();
+    if (wallsByDetour_ || c[1] == kStandInHeight) return;
+    if (c[0] == FLT_MAX) {  // dropped, to be gathered at the next look
+        a.wallsKnown_ = a.wallsGathered_ = false;
+        return;
+    }
+    if (a.wallsGathered_ && c[0] == a.wallsCentre_.x && c[1] == a.wallsCentre_.y && c[2] == a.wallsCentre_.z) return;
+    a.wallsKnown_ = a.wallsGathered_ = true;
+    a.wallsCentre_ = Vec(c);
+    a.wallsRange_ = ag.params.collisionQueryRange;
+}
+
 void Navigation::CrowdStep() {
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
@@ -892,6 +941,7 @@ void Navigation::CrowdStep() {
         const dtCrowdAgentParams params = ParamsOf(*a, avoid, !finalApproach && !pushing, shortcut, pushing);
         if (!SameParams(params, ag->params))
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
+        KeepWalls(*a);
     }
 
     crowd_->update(kCrowdStep, nullptr);
@@ -901,6 +951,7 @@ void Navigation::CrowdStep() {
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+        NoteWallsGathered(*a, *ag);
         if (a->hasDestination_ && !a->arrived_) {
             if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
                 a->arrived_ = true;

@@ -39,6 +39,8 @@ public:
     // The most agents the crowd walks at once (tests); newcomers past it wait for a place.
     void SetCrowdLimit(int limit);
     int PolygonCount() const { return polygons_; }
+    // Tests: let Detour gather every agent's walls itself, as it does unaided, to compare walks against.
+    void SetWallsGatheredByDetour(bool byDetour) { wallsByDetour_ = byDetour; }
     // Agents currently walked by the crowd.
     int AgentCount() const;
 
@@ -83,6 +85,9 @@ private:
     void Write(NavMeshAgent& agent, const glm::vec3& position);
     // One fixed step of the crowd: parameters, Detour's update, arrivals, facing.
     void CrowdStep();
+    // The walls round an agent, gathered in full only when it steers round others this step.
+    void KeepWalls(NavMeshAgent& agent);
+    void NoteWallsGathered(NavMeshAgent& agent, const dtCrowdAgent& ag);
     static bool AtPathsEnd(const dtCrowdAgent& ag);
     bool MayMeetSomeone(const dtCrowdAgent& ag) const;
     void MakeWay(NavMeshAgent& agent, const dtCrowdAgent& ag);
@@ -104,7 +109,8 @@ private:
     float cellSize_ = 0.f;
     int polygons_ = 0;
     bool noMeshReported_ = false;
-    bool slotFreed_ = false;  // someone left the crowd since the last step
+    bool slotFreed_ = false;
+    bool wallsByDetour_ = false;  // someone left the crowd since the last step
     std::vector<NavMeshAgent*> agents_;
 };
 

@@ -32,7 +32,7 @@ constexpr int kLoafRoomKinds = 5;
 // A person working or sitting in place keeps its pose even while its agent still reports distance.
 bool KeepsWalkFlag(HumanMovementState _state) {
     return _state == HumanMovementState::Casting || _state == HumanMovementState::Interview ||
-           _state == HumanMovementState::Sit;
+           _state == HumanMovementState::Sit || _state == HumanMovementState::Show;
 }
 
 bool MayShowEmoji(HumanMovementState _state) {
@@ -98,7 +98,7 @@ void Human::GoToWaitingLine() {
 engine::Routine Human::Loaf() {
     for (;;) {
         co_await engine::WaitForSeconds(kLoafPollSeconds);
-        if (CurrentState != HumanMovementState::Loaf) continue;
+        if (CurrentState != HumanMovementState::Loaf || AtShow) continue;
 
         if (Equipment* equipment = SelectedEquipmentPlace) {
             if (equipment->CurrentSpeaker == this || !equipment->IsBusy) {

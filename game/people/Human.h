@@ -42,6 +42,8 @@ public:
     HumanMovementState CurrentState = HumanMovementState::none;
     HumanEmoji* _HumanEmoji = nullptr;
     Equipment* SelectedEquipmentPlace = nullptr;
+    // Called to the concert's show: the day sends it nowhere and it loafs nowhere until the show is over.
+    bool AtShow = false;
     engine::GameObject* Barbell = nullptr;
 
     // Its part of the state dump: "people".

@@ -18,11 +18,12 @@ enum class HumanMovementState {
     InterviewWait = 8,
     Interview = 9,
     Sit = 10,
+    Show = 11,  // dancing at its place in the concert's show
 };
 
-inline constexpr std::array<engine::EnumName, 11> kHumanMovementStateNames{{
+inline constexpr std::array<engine::EnumName, 12> kHumanMovementStateNames{{
     {"none", 0}, {"WalkingOnStreet", 1}, {"WaitingInLine", 2}, {"Casting", 3}, {"Idle", 4}, {"Walk", 5},
-    {"Loaf", 6}, {"ExitLocation", 7}, {"InterviewWait", 8}, {"Interview", 9}, {"Sit", 10},
+    {"Loaf", 6}, {"ExitLocation", 7}, {"InterviewWait", 8}, {"Interview", 9}, {"Sit", 10}, {"Show", 11},
 }};
 
 inline std::string HumanMovementStateName(HumanMovementState state) {

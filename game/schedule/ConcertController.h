@@ -2,8 +2,13 @@
 // The concert: its readiness, half from the share of the studio's equipment that is bought and half from
 // the audience against the concert's target, shown as a percentage refreshed once a second. At 100 % the
 // studio can hold the concert: a short show that spends the audience the target asks for and raises the
-// studio's fame, which adds to every income; the next concert asks for more.
+// studio's fame, which adds to every income; the next concert asks for more. During the show the team
+// leaves its equipment (a round under way is finished first) for the places around the stage, dances
+// there and goes back to work when the show ends.
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneSlot.h"
@@ -12,6 +17,8 @@
 #include "game/ui/TextLabel.h"
 
 namespace game {
+
+class Human;
 
 class ConcertController : public engine::Component {
 public:
@@ -28,6 +35,8 @@ public:
     double TargetGrowth = 3;  // each concert held multiplies the next one's target
     double FameBonus = 0.25;  // every income grows by this for each fame level
     float ShowSeconds = 20;
+    engine::GameObject* Stage = nullptr;             // where the camera looks during the show
+    std::vector<engine::GameObject*> AllShowPlace;  // where the members stand, one each, facing the way the place does
 
     float CountAllWorkPlace = 0;
     // Counted by the equipment as it is bought or restored as bought; never computed here.
@@ -60,6 +69,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool _paused) override;
     void OnApplicationQuit() override;
 
@@ -68,7 +78,20 @@ private:
     engine::Routine PlayShow();
     void ApplyFame();
     void ShowControls();
+    void GatherTeam();
+    void ReleaseTeam();
 
+    struct Gathered {
+        Human* member = nullptr;
+        engine::GameObject* place = nullptr;
+        bool dancing = false;
+        float closest = 0;        // the nearest it has come to its place, and when
+        double closestAt = 0;
+    };
+    std::vector<Gathered> gathered_;
+    // The free place farthest from `_from`, or the nearest.
+    engine::GameObject* FreePlace(const glm::vec3& _from, bool _farthest) const;
+    void Claim(Gathered& _gathered, engine::GameObject* _place);
     bool skip_ = false;
     double loggedReadiness_ = -1;  // the log says the readiness only when it moves
 };

@@ -1,5 +1,6 @@
 #include "game/schedule/ScheduleDayController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -192,6 +193,8 @@ void ScheduleDayController::DistributorTask() {
 
     for (auto& group : groups)
         for (Human* member : group.AllHuman) {
+            // At the concert's show: it comes back to its group's equipment when the show ends.
+            if (member->AtShow) continue;
             Equipment* place = nullptr;
             for (Equipment* e : group.AllAvailableEquipments)
                 if (CanTake(e)) {
@@ -201,6 +204,20 @@ void ScheduleDayController::DistributorTask() {
             if (place) place->UseIt(member);
             member->SelectedEquipmentPlace = place;
         }
+}
+
+void ScheduleDayController::ReturnToWork(Human* _member) {
+    if (!_member || _member->SelectedEquipmentPlace || !tempDayTask || tempDayTask->empty()) return;
+    for (GroupHuman& group : CurrentTaskOf(*tempDayTask).AllGroupHuman) {
+        if (std::find(group.AllHuman.begin(), group.AllHuman.end(), _member) == group.AllHuman.end()) continue;
+        for (Equipment* e : group.AllAvailableEquipments)
+            if (CanTake(e)) {
+                e->UseIt(_member);
+                _member->SelectedEquipmentPlace = e;
+                return;
+            }
+        return;
+    }
 }
 
 void ScheduleDayController::DumpState(const engine::Scene& scene, engine::StateDump& dump) {

@@ -43,6 +43,8 @@ public:
 
     void Init();
     void DistributorTask();
+    // Sends a member without equipment to the first free piece of its group in the task under way.
+    void ReturnToWork(Human* _member);
 
     float GetCurrentTime() const { return CurrentTime; }
     float GetTimeForTask() const { return TimeForTask; }

@@ -23,6 +23,7 @@ void SoundController::DescribeFields(engine::Fields<SoundController>& f) {
         .Custom("_buy", engine::ClipField(&S::_buy))
         .Custom("_boosterShow", engine::ClipField(&S::_boosterShow))
         .Custom("_uiClick", engine::ClipField(&S::_uiClick))
+        .Custom("_cheer", engine::ClipField(&S::_cheer))
         .Custom("_musicClip", engine::ClipField(&S::_musicClip))
         .Add("_music", &S::_music);
 }
@@ -88,6 +89,7 @@ void SoundController::Play(SoundType _type) {
         case SoundType::Buy: clip = &_buy; break;
         case SoundType::BoosterShow: clip = &_boosterShow; break;
         case SoundType::UiClick: clip = &_uiClick; break;
+        case SoundType::Cheer: clip = &_cheer; break;
     }
     if (clip && clip->IsSet() && _soundsPoint) _soundsPoint->PlayOneShot(*clip);
 }

@@ -24,6 +24,7 @@ public:
     engine::AudioClip _buy;
     engine::AudioClip _boosterShow;
     engine::AudioClip _uiClick;
+    engine::AudioClip _cheer;
     engine::AudioClip _musicClip;  // the loop; unset: no music
     // NOTE: the music source is kept for the designers; the music plays on the host's own channel.
     engine::AudioSource* _music = nullptr;

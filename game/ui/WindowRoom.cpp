@@ -120,6 +120,8 @@ void WindowRoom::OnApplicationQuit() { prefs().SetInt(kBuyAmountKey, static_cast
 BuyAmount WindowRoom::AmountInUse() const { return TutorRequests::IsComplete() ? Amount : BuyAmount::One; }
 
 void WindowRoom::ToggleBuyAmount() {
+    // The tutorial's steps count on single levels: the toggle waits for it, as the amount does.
+    if (!TutorRequests::IsComplete()) return;
     Amount = NextBuyAmount(Amount);
     prefs().SetInt(kBuyAmountKey, static_cast<int>(Amount));
     prefs().Flush();
@@ -131,7 +133,8 @@ void WindowRoom::ToggleBuyAmount() {
 
 void WindowRoom::ShowBuyAmount() {
     // "×1" and "×10" read the same in every language; only "Max" is a word.
-    BuyAmountLabel.Set(Amount == BuyAmount::Max ? Translate(kBuyMaxTextKey) : "\u00D7" + std::to_string(static_cast<int>(Amount)));
+    const BuyAmount shown = AmountInUse();
+    BuyAmountLabel.Set(shown == BuyAmount::Max ? Translate(kBuyMaxTextKey) : "\u00D7" + std::to_string(static_cast<int>(shown)));
 }
 
 BulkPlan WindowRoom::RoomPlan() const {
@@ -192,6 +195,7 @@ void WindowRoom::RefreshTopPanelUI() {
     room.UpdateValue();
     const bool top = room.AtMax();
     const BulkPlan plan = RoomPlan();
+    ShowBuyAmount();
     UpgradePriceOnButtonLabel.Set(top ? Translate(kMaxKey) : FormattingNum::Shown(plan.cost));
     UpgradeLevelsLabel.Set(top ? "" : LevelsText(plan));
     if (UpgradeButton) UpgradeButton->interactable = !top;

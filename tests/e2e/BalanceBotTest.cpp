@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -187,9 +189,23 @@ TEST(BalanceBot, ADayOfGreedyPlayKeepsBuyingHoldsConcertsAndSpendsMoreEachFourHo
     EXPECT_GE(firstConcert, kHour);
     EXPECT_LE(firstConcert, 3 * kHour);
     for (std::size_t b = 1; b < blocks.size(); ++b) EXPECT_GT(blocks[b], blocks[b - 1]) << "hours " << 4 * b;
-    // The tables' last levels: 130 equipment levels, 120 room rows (the casting room's 130).
-    for (const auto& e : run.dump["equipment"]) EXPECT_LE(e["level"].get<int>(), 129) << e["id"];
-    for (const auto& room : run.dump["rooms"]) EXPECT_LE(room["level"].get<int>(), 129) << room["type"];
+    // Nothing past a table's end: each piece at most at its price list's last level, each room at its last row.
+    const fs::path tables = fs::path(TS_DATA_DIR) / "Resources" / "Rooms";
+    std::map<std::string, std::size_t> equipmentLevels;
+    for (const auto& row : nlohmann::json::parse(ReadText(tables / "Room_Equipment.json")))
+        equipmentLevels[row["id"].get<std::string>()] = row["price"].size();
+    for (const auto& e : run.dump["equipment"]) {
+        const std::string id = e["id"].get<std::string>();
+        ASSERT_TRUE(equipmentLevels.count(id)) << id;
+        EXPECT_LT(e["level"].get<std::size_t>(), equipmentLevels[id]) << id;
+    }
+    for (const auto& room : run.dump["rooms"]) {
+        std::string file = room["type"].get<std::string>();
+        file[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(file[0])));
+        const auto rows = nlohmann::json::parse(ReadText(tables / (file + ".json")));
+        ASSERT_FALSE(rows.empty()) << file;
+        EXPECT_LT(room["level"].get<std::size_t>(), rows.size()) << file;
+    }
     {
         SCOPED_TRACE("the balance model beside the game");
         const fs::path file = d / "purchases.csv";

@@ -1,5 +1,7 @@
 #pragma once
 // A host running the game's own components from a scene given as JSON text.
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -9,6 +11,14 @@
 #include "support/HostFixture.h"
 
 namespace test {
+
+// A file of the shipped data as text, such as "Scenes/Studio.json".
+inline std::string ShippedData(const std::string& _path) {
+    std::ifstream in(std::string(TS_DATA_DIR) + "/" + _path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class GameFixture : public HostFixture {
 protected:

@@ -146,18 +146,19 @@ def away_window():
 
 
 def concert_show():
-    """The show of a concert: lights swinging over the stage, the crowd cheering, skippable."""
-    lights = [pulsing(obj(10250 + n, f"Light{n + 1}", [rect((220, 220), (x, y)),
+    """The show of a concert: lights swinging over the stage, the crowd cheering, skippable. The middle stays
+    clear and the dusk light over the studio thin: the camera glides to the podium, where the team dances."""
+    lights = [pulsing(obj(10250 + n, f"Light{n + 1}", [rect((170, 170), (x, y)),
                                                          image("UI/Star", color=color, hit=False)]), 0.25)
-              for n, (x, y, color) in enumerate([(-390, 300, "#FFE066"), (390, 300, "#FF7AC8"),
-                                                 (-330, -470, "#7AD7FF"), (330, -470, "#9CFF7A")])]
-    return obj(10240, "ConcertShow", [stretch(), image("", color="#140A28E6")], [
+              for n, (x, y, color) in enumerate([(-440, 420, "#FFE066"), (440, 420, "#FF7AC8"),
+                                                 (-440, -420, "#7AD7FF"), (440, -420, "#9CFF7A")])]
+    return obj(10240, "ConcertShow", [stretch(), image("", color="#140A2859")], [
         *lights,
-        pulsing(icon(10241, "Stage", "UI/Concert", (520, 520), (0, 120)), 0.05),
-        label(10242, "Title", (1000, 120), (0, 520), font=72, color=PAPER, key="ConcertShowTitle"),
-        label(10243, "Cheer", (1000, 100), (0, -230), font=44, color=PAPER, key="ConcertShowCheer"),
-        label(10246, "Fame", (1000, 80), (0, -340), font=48, color=GOLD),
-        button(10244, "Close", (400, 130), (0, -650), "UI/ButtonOrange", "@Studio#ConcertController.SkipShow", [
+        pulsing(icon(10241, "Stage", "UI/Concert", (110, 110), (-400, 560)), 0.05),
+        label(10242, "Title", (760, 120), (0, 560), font=72, color=PAPER, key="ConcertShowTitle"),
+        label(10243, "Cheer", (1000, 100), (0, -480), font=44, color=PAPER, key="ConcertShowCheer"),
+        label(10246, "Fame", (1000, 80), (0, -580), font=48, color=GOLD),
+        button(10244, "Close", (400, 130), (0, -720), "UI/ButtonOrange", "@Studio#ConcertController.SkipShow", [
             label(10245, "Label", (380, 100), (0, 0), font=40, color=PAPER, key="Skip")]),
     ], active=False)
 
@@ -380,7 +381,7 @@ def objects():
         obj(10900, "Windows", [windows]),
         obj(10910, "Sounds", [{"type": "SoundController", "_reward": "Reward", "_windowOpen": "WindowOpen",
                                "_buy": "Buy", "_boosterShow": "BoosterShow", "_uiClick": "UiClick",
-                               "_musicClip": "Music"}]),
+                               "_cheer": "Cheer", "_musicClip": "Music"}]),
         obj(10920, "ProgressCircles", [{"type": "IndicatorsController", "CircleIndicatorTemplate": "CircleIndicator",
                                         "IndicatorContainer": "@Canvas/Indicators"}]),
         obj(10930, "Languages", [{"type": "LocalizationController"}]),

@@ -26,8 +26,10 @@ Paths other pieces point at (keep them when moving things):
   @TutorPeople/Tutor1, /Tutor2, /Tutor3    the tutorial's members (hidden until the tutorial shows them)
   @CameraPoints/Start, /Producer, /Gym     where the camera stands for the start view, the producer, the gym
   @MainCamera                              the main camera with its TouchCamera
+  @Show/Place<1-12>                        where the team stands during the concert's show
 """
 
+import math
 # Palette: cheerful, readable from above.
 FLOOR = {
     "Casting": "#F6D3E4", "Interview": "#D6E6F7", "Bedroom": "#E4D8F5",
@@ -671,6 +673,22 @@ def location():
     return obj(6, "Points", None, [{"type": "LocationController", "ExitPlace": "@Street/Exit", **fields}], groups)
 
 
+# The concert's show: the team stands round the casting podium facing the camera, clear of the truss's pole
+# behind it and of the waiting line in front, which keeps coming to the podium.
+PODIUM = (-8.2, 9.0)
+SHOW_RING = [(1.45, a) for a in (10, 35, 60, 120, 145, 170)] + [(2.2, a) for a in (0, 25, 155, 180, -20, 200)]
+
+
+def show_places():
+    ids = Ids(1900, 1999)
+    places = []
+    for i, (r, a) in enumerate(SHOW_RING):
+        x = PODIUM[0] + r * math.cos(math.radians(a))
+        z = PODIUM[1] + r * math.sin(math.radians(a))
+        places.append(obj(ids(), "Place" + str(i + 1), (round(x, 2), 0, round(z, 2)), rotation=(0, 180, 0)))
+    return obj(9, "Show", None, None, places)
+
+
 # ---- people ----
 
 SKINS = [("#E84A8A", "#F1C7A5"), ("#2F6DB5", "#C68B59"), ("#38B26B", "#F1C7A5"), ("#F2B632", "#8D5524"),
@@ -810,7 +828,8 @@ def studio():
          "Interview": "@Studio/Rooms/Interview", "Casting": "@Studio/Rooms/Casting",
          "Bedroom": "@Studio/Rooms/Bedroom", "Kithcen": "@Studio/Rooms/Kitchen"},
         {"type": "EquipmentController"},
-        {"type": "ConcertController"},
+        {"type": "ConcertController", "Stage": "@Studio/Rooms/Casting/Equipment/Podium",
+         "AllShowPlace": ["@Show/Place" + str(i + 1) for i in range(len(SHOW_RING))]},
         {"type": "NewbiesController"},
         {"type": "HumanController"},
         {"type": "HumanSpawner", "HumanTemplate": "Person",
@@ -823,7 +842,8 @@ def studio():
 
 
 def objects():
-    return [studio(), building(), street(), line(), location(), tutor_people(), camera_points(), camera()]
+    return [studio(), building(), street(), line(), location(), tutor_people(), camera_points(), camera(),
+            show_places()]
 
 
 def upgrade_fx():

@@ -331,4 +331,48 @@ TEST_F(NavAgent, WalkersGetThroughKnotsInDoorwaysAndNarrowLanes) {
     }
 }
 
+// The walls round each walker are gathered in full only while it steers round someone; everyone must still
+// walk exactly as with Detour gathering them all the time. Furniture near the ways makes the walls count,
+// walkers meet head-on and across, and are sent elsewhere mid-walk (a new path drops the walls).
+TEST_F(NavAgent, WallsGatheredOnlyForSteeringLeaveEveryWalkAsDetourWalksIt) {
+    auto walk = [this](bool byDetour, bool colonnade) {
+        MakeHost();
+        Floor({0.f, 0.f, 0.f}, {20.f, 0.f, 20.f});
+        if (colonnade) {  // along x: many short walls coming into reach and going
+            for (int i = 0; i < 7; ++i) {
+                Obstacle({-4.5f + 1.5f * i, 0.f, 1.5f}, {0.4f, 1.f, 0.4f}, 15.f * i);
+                Obstacle({-3.8f + 1.5f * i, 0.f, -1.5f}, {0.5f, 1.f, 0.3f}, 10.f * i);
+            }
+        } else {  // a corridor 2.8 m wide along x
+            Obstacle({0.f, 0.f, 1.6f}, {8.f, 1.f, 0.4f});
+            Obstacle({0.f, 0.f, -1.6f}, {8.f, 1.f, 0.4f});
+        }
+        std::vector<engine::NavMeshAgent*> people;
+        const std::pair<vec3, vec3> ways[] = {{{-7.f, 0.f, 0.3f}, {7.f, 0.f, 0.3f}},  {{7.f, 0.f, -0.3f}, {-7.f, 0.f, -0.3f}},
+                                              {{-8.f, 0.f, -0.5f}, {8.f, 0.f, 0.f}}, {{0.f, 0.f, -6.f}, {0.f, 0.f, 6.f}},
+                                              {{6.f, 0.f, 0.8f}, {6.f, 0.f, 0.8f}}};
+        const vec3 elsewhere[] = {{-6.f, 0.f, 0.5f}, {6.f, 0.f, -0.8f}, {0.f, 0.f, 0.f}, {-1.f, 0.f, -5.f}};
+        for (const auto& way : ways) people.push_back(Agent(way.first));
+        host->navigation.SetWallsGatheredByDetour(byDetour);
+        Begin();
+        for (std::size_t i = 0; i < people.size(); ++i) people[i]->SetDestination(ways[i].second);
+        std::vector<vec3> track;
+        for (int frame = 0; frame < 60 * 12; ++frame) {
+            // Someone is sent elsewhere every 0.7 s, often in the middle of a meeting.
+            if (frame % 42 == 41) people[frame / 42 % people.size()]->SetDestination(elsewhere[frame / 42 % 4]);
+            host->Frame(test::kStep);
+            for (auto* p : people) track.push_back(Pos(p));
+        }
+        return track;
+    };
+    for (const bool colonnade : {false, true}) {
+        const std::vector<vec3> byDetour = walk(true, colonnade), kept = walk(false, colonnade);
+        ASSERT_EQ(kept.size(), byDetour.size());
+        std::size_t first = 0;
+        while (first < kept.size() && kept[first] == byDetour[first]) ++first;
+        EXPECT_EQ(first, kept.size()) << (colonnade ? "colonnade" : "corridor") << ": first different at frame "
+                                      << first / 5 << ", person " << first % 5;
+    }
+}
+
 } // namespace

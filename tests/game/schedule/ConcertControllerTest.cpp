@@ -1,12 +1,20 @@
-// Concert readiness: the percentage from bought equipment and audience, and its refresh once a second.
+// Concert readiness: the percentage from bought equipment and audience, and its refresh once a second;
+// holding a concert, and its show in the full studio.
+#include <map>
+#include <set>
 #include <memory>
+
+#include <glm/geometric.hpp>
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
+#include "engine/core/GameObject.h"
 #include "game/economy/GameController.h"
+#include "game/people/Human.h"
 #include "game/rooms/Equipment.h"
 #include "game/schedule/ConcertController.h"
+#include "game/schedule/ScheduleDayController.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -170,6 +178,95 @@ TEST_F(ConcertHeld, StoredValuesOutsideTheirRangeAreReadAsTheNearestSane) {
     EXPECT_EQ(Wallet().IncomeMultiplier, 1);
     EXPECT_EQ(concert->ConcertsHeld, 10000);
     EXPECT_GT(concert->AudienceTarget(), 0);
+}
+
+// The show in the shipped studio, everything bought and a team of eight at work.
+class ConcertShow : public test::GameFixture {
+protected:
+    static std::string StudioJson() { return test::ShippedData("Scenes/Studio.json"); }
+    void SetUp() override {
+        LoadScene(StudioJson());
+        Frames(1);
+        host->Quit();
+        for (const std::string& key : prefs.Keys())
+            if (key.starts_with("Purchased_")) prefs.SetInt(key, 1);
+        prefs.SetInt("TutorComplete", 1);
+        prefs.SetInt("CountHumanPassedCasting", 8);
+        Restart(StudioJson());
+        // Long enough for the team to be spread over its equipment, some of it mid-round.
+        Seconds(50);
+    }
+    std::vector<game::Human*> Team() const { return game::ScheduleDayController::Instance->AllAvailableHuman; }
+    // What the player owns: every piece's purchase and level.
+    std::map<const game::Equipment*, std::pair<bool, int>> Owned() const {
+        std::map<const game::Equipment*, std::pair<bool, int>> owned;
+        for (const auto* e : host->scene.FindComponents<game::Equipment>()) owned[e] = {e->Purchased, e->CurrentLevel};
+        return owned;
+    }
+};
+
+TEST_F(ConcertShow, TheTeamGathersAtThePodiumDancesAndGoesBackToWorkWithNothingTakenAway) {
+    for (const bool skipped : {false, true}) {
+        SCOPED_TRACE(skipped ? "skipped" : "played out");
+        auto* concert = ConcertController::Instance.get();
+        auto& wallet = *game::GameController::Instance;
+        const auto team = Team();
+        ASSERT_GE(team.size(), 8u);
+        ASSERT_GE(concert->AllShowPlace.size(), team.size());
+        const auto owned = Owned();
+        wallet.CurrentCountAudience = concert->AudienceTarget();
+        concert->Refresh();
+        concert->HoldConcert();
+        ASSERT_TRUE(concert->Showing);
+
+        // Every member walks to a place of its own (a round under way is finished first) and dances there,
+        // through the day's task change that falls inside the show.
+        double money = wallet.CurrentCountMoney;
+        bool moneyTaken = false;
+        const int frames = static_cast<int>((skipped ? 6.0 : concert->ShowSeconds - 0.5) / test::kStep);
+        for (int f = 0; f < frames; ++f) {
+            Frames(1);
+            moneyTaken |= wallet.CurrentCountMoney < money;
+            money = wallet.CurrentCountMoney;
+        }
+        EXPECT_FALSE(moneyTaken) << "the show takes no money";
+        if (!skipped) {
+            std::set<const engine::GameObject*> places;
+            for (const game::Human* member : team) {
+                const engine::GameObject* nearest = nullptr;
+                float distance = 1e9f;
+                for (const auto* place : concert->AllShowPlace) {
+                    const glm::vec3 a = member->gameObject()->Position(), b = place->Position();
+                    if (const float d = glm::length(glm::vec2(a.x - b.x, a.z - b.z)); d < distance) {
+                        distance = d;
+                        nearest = place;
+                    }
+                }
+                EXPECT_LT(distance, 0.5f) << member->gameObject()->Path();
+                places.insert(nearest);
+                EXPECT_EQ(member->CurrentState, game::HumanMovementState::Show);
+                EXPECT_EQ(member->SelectedEquipmentPlace, nullptr) << "the day sent it away from the show";
+            }
+            EXPECT_EQ(places.size(), team.size()) << "a place each";
+        } else {
+            concert->SkipShow();
+        }
+        Seconds(1);
+        EXPECT_FALSE(concert->Showing);
+
+        // After it, back to the day's equipment, and the studio earns again.
+        for (const game::Human* member : team) {
+            EXPECT_FALSE(member->AtShow);
+            EXPECT_NE(member->CurrentState, game::HumanMovementState::Show);
+        }
+        std::size_t assigned = 0;
+        for (const game::Human* member : team) assigned += member->SelectedEquipmentPlace != nullptr;
+        EXPECT_GE(assigned, team.size() / 2) << "most of the team has equipment again";
+        const double before = wallet.CurrentCountMoney;
+        Seconds(20);
+        EXPECT_GT(wallet.CurrentCountMoney, before);
+        EXPECT_EQ(Owned(), owned) << "nothing the player owns is taken away";
+    }
 }
 
 } // namespace

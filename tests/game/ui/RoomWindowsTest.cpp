@@ -633,7 +633,9 @@ TEST_F(RoomWindows, TenLevelsNearTheEndOfATableStopAtMax) {
 }
 
 TEST_F(RoomWindows, TheBuyAmountIsRememberedAcrossARestartAndWaitsForTheTutorial) {
+    prefs.SetInt("BuyAmount", 7);  // damaged: one level at a time
     Start(true);
+    EXPECT_EQ(RoomWindow().Amount, game::BuyAmount::One);
     OpenGymAfterSort();
     EXPECT_EQ(Label("RoomWindow/BuyAmount/Label"), "×1");
     for (const std::string& shown : {std::string("×10"), Tr("BuyAmountMax")}) {
@@ -648,10 +650,13 @@ TEST_F(RoomWindows, TheBuyAmountIsRememberedAcrossARestartAndWaitsForTheTutorial
     game::TutorRequests::Current.Claim(&tutor, host->scene);
     Frames(1);
     EXPECT_EQ(RoomWindow().Amount, game::BuyAmount::Max);
-    EXPECT_EQ(Label("RoomWindow/BuyAmount/Label"), Tr("BuyAmountMax"));
 
-    // Before the tutorial is done a press buys one level, as the tutorial's steps expect.
+    // Before the tutorial is done a press buys one level, as the tutorial's steps expect, and the toggle
+    // says so and waits.
     OpenGymAfterSort();
+    EXPECT_EQ(Label("RoomWindow/BuyAmount/Label"), "×1");
+    Tap("Canvas/RoomWindow/BuyAmount");
+    EXPECT_EQ(RoomWindow().Amount, game::BuyAmount::Max);
     const auto& prices = *Piece("Treadmill").SelfRoomEquipmentConfig->AllPrice;
     Money() = prices[0] + prices[1] + prices[2];
     RoomWindow().RefreshUI();
@@ -662,6 +667,8 @@ TEST_F(RoomWindows, TheBuyAmountIsRememberedAcrossARestartAndWaitsForTheTutorial
     Tap("Canvas/RoomWindow/Buy");
     EXPECT_EQ(Piece("Treadmill").CurrentLevel, 3);
     EXPECT_DOUBLE_EQ(Money(), 0);
+    EXPECT_EQ(Label("RoomWindow/BuyAmount/Label"), Tr("BuyAmountMax"));
+
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using game::SoundType;
 std::string Scene(const std::string& reward = "\"Reward\"", const std::string& music = "null") {
     return R"({"objects": [{"id": 1, "name": "Sounds", "components": [{"type": "SoundController",
         "_reward": )" + reward + R"(, "_windowOpen": "WindowOpen", "_buy": "Buy", "_boosterShow": "BoosterShow",
-        "_uiClick": "UiClick", "_musicClip": )" + music + "}]}]}";
+        "_uiClick": "UiClick", "_cheer": "Cheer", "_musicClip": )" + music + "}]}]}";
 }
 
 class Sounds : public test::GameFixture {
@@ -35,7 +35,8 @@ TEST_F(Sounds, EachKindPlaysItsOwnClipOnTheControllersSource) {
                                                        {SoundType::WindowOpen, "WindowOpen"},
                                                        {SoundType::Buy, "Buy"},
                                                        {SoundType::BoosterShow, "BoosterShow"},
-                                                       {SoundType::UiClick, "UiClick"}};
+                                                       {SoundType::UiClick, "UiClick"},
+                                                       {SoundType::Cheer, "Cheer"}};
     for (const auto& [kind, clip] : kinds) {
         game::SoundRequests::Request(kind);
         ASSERT_FALSE(Plays().empty()) << clip;
@@ -43,9 +44,9 @@ TEST_F(Sounds, EachKindPlaysItsOwnClipOnTheControllersSource) {
         EXPECT_FLOAT_EQ(Plays().back().volume, 0.65f) << clip;
         Frames(1);
     }
-    EXPECT_EQ(Plays().size(), 5u);
-    sounds->Play(static_cast<SoundType>(5));  // no such kind: nothing
-    EXPECT_EQ(Plays().size(), 5u);
+    EXPECT_EQ(Plays().size(), 6u);
+    sounds->Play(static_cast<SoundType>(6));  // no such kind: nothing
+    EXPECT_EQ(Plays().size(), 6u);
 }
 
 TEST_F(Sounds, PlaysInOneFrameOverlapAndAnEmptyClipIsSilent) {
