@@ -42,16 +42,18 @@ void Animator::Play(std::string_view state) {
 }
 
 void Animator::SetBool(std::string_view parameter, bool value) {
-    auto it = bools_.find(parameter);
-    if (it == bools_.end())
-        bools_.emplace(std::string(parameter), value);
-    else
-        it->second = value;
+    for (auto& [name, set] : bools_)
+        if (name == parameter) {
+            set = value;
+            return;
+        }
+    bools_.emplace_back(std::string(parameter), value);
 }
 
 bool Animator::GetBool(std::string_view parameter) const {
-    auto it = bools_.find(parameter);
-    return it != bools_.end() && it->second;
+    for (const auto& [name, set] : bools_)
+        if (name == parameter) return set;
+    return false;
 }
 
 } // namespace engine

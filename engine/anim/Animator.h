@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,7 +55,8 @@ private:
     std::string current_;
     double stateStart_ = 0.0;
     std::vector<std::string> history_;
-    std::map<std::string, bool, std::less<>> bools_;
+    // A figure has one or two parameters, set every frame: a short list beats a tree.
+    std::vector<std::pair<std::string, bool>> bools_;
 };
 
 } // namespace engine

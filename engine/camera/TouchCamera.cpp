@@ -178,10 +178,17 @@ void TouchCamera::Update() {
     if (locked_) {
         gesture_ = Gesture::None;
     } else {
-        const auto centreBefore = GroundCentre();
         std::vector<const Touch*> live;
         for (const Touch& t : input().Touches())
             if (Live(t) && !fingers_[t.fingerId].overUi) live.push_back(&t);
+        const float notches = input().ScrollDelta();
+        if (live.empty() && (notches == 0.f || !std::isfinite(notches))) {
+            // No finger and no wheel: the view stays where it is, and so inside the bounds it was in.
+            gesture_ = Gesture::None;
+            lastPosition_ = Position();
+            return;
+        }
+        const auto centreBefore = GroundCentre();
         if (live.size() == 1)
             Pan(*live[0]);
         else if (live.size() >= 2)

@@ -41,12 +41,14 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
         if (p == this) return;  // would make a loop
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
+    const bool wasActive = ActiveInHierarchy();
     GameObject* old = parent_;
     if (old) old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this), old->children_.end());
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     ForgetActivity();
     scene_->OnActivated();
+    if (wasActive && !ActiveInHierarchy()) scene_->OnQuietDeactivation();
     scene_->OnRootsChanged(this, old);
     if (keepWorldPose) {
         SetPosition(worldPos);

@@ -13,6 +13,7 @@ Host::Host(PreferenceStore& prefs_, ResourceStore& resources_, std::uint64_t see
     if (!resourcesDir.has_filename()) resourcesDir = resourcesDir.parent_path();  // "data/Resources/"
     audio.clips.SetDirectory((resourcesDir.parent_path() / "Sounds").string());
     services.UseLog(&log);
+    routines.FollowQuietDeactivations(scene.QuietDeactivations());
 }
 
 Host::~Host() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -9,6 +10,15 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// Min-heaps by due time.
+bool LaterDue(const auto& a, const auto& b) { return a.until > b.until; }
+
+bool Timed(WaitKind kind) { return kind == WaitKind::ScaledSeconds || kind == WaitKind::RealSeconds; }
+
+} // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
@@ -103,11 +113,62 @@ void RoutineScheduler::RecordWait(Entry& e) {
     if (w.kind == WaitKind::ScaledSeconds) e.until = time_.time + w.seconds;
     if (w.kind == WaitKind::RealSeconds) e.until = time_.unscaledTime + w.seconds;
     w = {};
+    ++e.wait;
+    List(e);
 }
 
-void RoutineScheduler::Step() {
-    // Owners switched off since the last step are found by the loop's own look.
-    const std::size_t count = entries_.size();  // routines started during this step wait for the next frame
+void RoutineScheduler::List(Entry& e) {
+    const Listed l{&e, e.wait, e.until};
+    switch (e.kind) {
+    case WaitKind::ScaledSeconds:
+        scaledDue_.push_back(l);
+        std::push_heap(scaledDue_.begin(), scaledDue_.end(), LaterDue<Listed, Listed>);
+        break;
+    case WaitKind::RealSeconds:
+        realDue_.push_back(l);
+        std::push_heap(realDue_.begin(), realDue_.end(), LaterDue<Listed, Listed>);
+        break;
+    case WaitKind::EndOfFrame: endOfFrame_.push_back(l); break;
+    default: everyFrame_.push_back(l); break;
+    }
+}
+
+void RoutineScheduler::TakeCandidates(std::vector<Entry*>& out) {
+    out.clear();
+    // Waits tested every frame stay listed until they are over; stale listings go.
+    std::erase_if(everyFrame_, [&out](const Listed& l) {
+        if (!l.Live()) return true;
+        out.push_back(l.entry);
+        return false;
+    });
+    // Timed waits come off their heap once due; one that must still wait a frame is listed again.
+    auto takeDue = [&out](std::vector<Listed>& heap, double now) {
+        while (!heap.empty() && heap.front().until <= now) {
+            std::pop_heap(heap.begin(), heap.end(), LaterDue<Listed, Listed>);
+            if (heap.back().Live()) out.push_back(heap.back().entry);
+            heap.pop_back();
+        }
+    };
+    takeDue(scaledDue_, time_.time);
+    takeDue(realDue_, time_.unscaledTime);
+    // Resumed in start order, as if every entry were looked at in turn.
+    std::sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+}
+
+void RoutineScheduler::StepOne(Entry& e) {
+    if (e.cancelled || e.running) return;
+    if (!OwnerActive(e)) {
+        Cancel(e);
+        return;
+    }
+    if (!Ready(e, false)) {
+        if (Timed(e.kind)) List(e);
+        return;
+    }
+    if (!Resume(e) || !OwnerActive(e)) Cancel(e);
+}
+
+void RoutineScheduler::StepAll(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
         if (e.cancelled || e.running) continue;
@@ -118,19 +179,54 @@ void RoutineScheduler::Step() {
         if (!Ready(e, false)) continue;
         if (!Resume(e) || !OwnerActive(e)) Cancel(e);
     }
+}
+
+void RoutineScheduler::Step() {
+    const std::size_t count = entries_.size();  // routines started during this step wait for the next frame
+    const std::uint64_t deactivations = quietDeactivations_ ? *quietDeactivations_ : 0;
+    if (!quietDeactivations_ || deactivations != seenDeactivations_) {
+        // An owner may have gone inactive unnoticed: look at every entry in turn. Their listings stay
+        // right: a resumed entry is listed anew, the others keep theirs.
+        seenDeactivations_ = deactivations;
+        StepAll(count);
+        Sweep();
+        return;
+    }
+    // Otherwise an inactive owner was seen to already (StopInactiveOwners), and only entries whose wait
+    // may be over need looking at: those tested every frame and the timed waits now due.
+    TakeCandidates(candidates_);
+    RoutineId quietAt = 0;  // the entry whose resume moved an object under an inactive parent
+    for (Entry* e : candidates_) {
+        StepOne(*e);
+        if (!quietAt && *quietDeactivations_ != deactivations) quietAt = e->id;
+    }
+    if (quietAt) {
+        // Those after it would have been looked at in turn: end the ones whose owner went; the next step
+        // looks at everyone.
+        for (std::size_t i = 0; i < count; ++i)
+            if (entries_[i]->id > quietAt && !entries_[i]->running && !OwnerActive(*entries_[i])) Cancel(*entries_[i]);
+    }
     Sweep();
 }
 
 void RoutineScheduler::StepEndOfFrame() {
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = *entries_[i];
-        if (e.cancelled || e.running || !Ready(e, true)) continue;
-        if (!OwnerActive(e)) {
-            Cancel(e);
+    scratch_.clear();
+    scratch_.swap(endOfFrame_);  // waits begun during this pass are for the next frame's end
+    candidates_.clear();
+    for (const Listed& l : scratch_)
+        if (l.Live()) candidates_.push_back(l.entry);
+    std::sort(candidates_.begin(), candidates_.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+    for (Entry* e : candidates_) {
+        if (e->cancelled) continue;
+        if (e->running || !Ready(*e, true)) {
+            if (e->kind == WaitKind::EndOfFrame) List(*e);
             continue;
         }
-        if (!Resume(e) || !OwnerActive(e)) Cancel(e);
+        if (!OwnerActive(*e)) {
+            Cancel(*e);
+            continue;
+        }
+        if (!Resume(*e) || !OwnerActive(*e)) Cancel(*e);
     }
     Sweep();
 }
@@ -138,13 +234,24 @@ void RoutineScheduler::StepEndOfFrame() {
 void RoutineScheduler::Sweep() {
     if (depth_ > 0 || !sweepDue_) return;  // a routine on the stack: compact after it suspends
     sweepDue_ = false;
-    auto dead = [](const std::unique_ptr<Entry>& e) { return e->cancelled && !e->running; };
+    auto dead = [](const Entry& e) { return e.cancelled && !e.running; };
+    // No listing may outlive its entry.
+    auto unlist = [&dead](std::vector<Listed>& list, bool heap) {
+        const auto before = list.size();
+        std::erase_if(list, [&dead](const Listed& l) { return dead(*l.entry); });
+        if (heap && list.size() != before) std::make_heap(list.begin(), list.end(), LaterDue<Listed, Listed>);
+    };
+    unlist(scaledDue_, true);
+    unlist(realDue_, true);
+    unlist(everyFrame_, false);
+    unlist(endOfFrame_, false);
     for (auto& e : entries_)
-        if (dead(e) && e->handle) {
+        if (dead(*e) && e->handle) {
             e->handle.destroy();
             e->handle = {};
         }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&dead](const auto& e) { return dead(*e); }),
+                   entries_.end());
 }
 
 std::size_t RoutineScheduler::Count() const {

@@ -80,6 +80,9 @@ public:
     void OnDeactivated(GameObject* object);
     // Something may have become active: switched on, or moved under another parent.
     void OnActivated() { ++activations_; }
+    // Something went inactive by a move under an inactive parent, which ends no routine by itself.
+    void OnQuietDeactivation() { ++quietDeactivations_; }
+    const std::uint64_t* QuietDeactivations() const { return &quietDeactivations_; }
     void OnComponentAdded(Component* component);
 
 private:
@@ -101,6 +104,7 @@ private:
     std::vector<Component*> updaters_;  // started, with a per-frame step of their own
     std::vector<Component*> startedNow_;
     std::uint64_t activations_ = 0;
+    std::uint64_t quietDeactivations_ = 0;
     std::uint64_t scannedActivations_ = 0;
     bool rescan_ = true;  // the last first-frame pass left someone waiting for more than activity
     bool live_ = false;   // creation steps of the loaded scene have run

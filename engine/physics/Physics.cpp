@@ -66,11 +66,24 @@ void Physics::FindOverlaps(std::vector<Pair>& pairs) {
     }
 
     // Broad phase: sweep along x, so only volumes whose x ranges meet are tested.
-    byX_.resize(live_.size());
-    std::iota(byX_.begin(), byX_.end(), 0);
-    std::sort(byX_.begin(), byX_.end(), [&](std::size_t l, std::size_t r) {
+    // The order is total (ties by scene order), so any sort gives the same one: most frames last frame's
+    // order is still right or nearly, and a pass of insertion sort is all it takes.
+    auto before = [&](std::size_t l, std::size_t r) {
         return live_[l].bounds.min.x != live_[r].bounds.min.x ? live_[l].bounds.min.x < live_[r].bounds.min.x : l < r;
-    });
+    };
+    if (byX_.size() != live_.size()) {
+        byX_.resize(live_.size());
+        std::iota(byX_.begin(), byX_.end(), 0);
+        std::sort(byX_.begin(), byX_.end(), before);
+    } else {
+        // Far out of order (volumes switched on and off): the full sort, not a quadratic pass.
+        std::size_t swaps = 0;
+        const std::size_t limit = 8 * byX_.size() + 16;
+        for (std::size_t k = 1; k < byX_.size() && swaps <= limit; ++k)
+            for (std::size_t m = k; m > 0 && swaps <= limit && before(byX_[m], byX_[m - 1]); --m, ++swaps)
+                std::swap(byX_[m], byX_[m - 1]);
+        if (swaps > limit) std::sort(byX_.begin(), byX_.end(), before);
+    }
     found_.clear();
     for (std::size_t k = 0; k < byX_.size(); ++k) {
         const Live& a = live_[byX_[k]];

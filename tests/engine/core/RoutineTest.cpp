@@ -1,5 +1,7 @@
 // Routines: every kind of wait, starting, and ending with their object.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "support/HostFixture.h"
 
@@ -12,7 +14,11 @@ struct Runner : engine::Component {
     long resumedAt = -1;
     bool flag = false;
     std::function<Routine(Runner&)> body;
+    std::function<void(Runner&)> onUpdate;
     void Go() { StartRoutine(body(*this)); }
+    void Update() override {
+        if (onUpdate) onUpdate(*this);
+    }
 };
 
 class Routines : public test::HostFixture {
@@ -196,6 +202,59 @@ TEST_F(Routines, DelayedCallsFireOnScaledTimeAndCanBeCancelled) {
     c->CancelInvoke(&Caller::Repeat);
     Seconds(2);
     EXPECT_EQ(c->repeated, 4);
+}
+
+// Each frame only the routines whose wait may be over are looked at; every routine must still resume in
+// the same frame and order as when each one is looked at in turn: timed waits of both clocks, every-frame
+// waits, owners switched off, and objects moved quietly under an inactive parent, between frames and by a
+// routine.
+TEST_F(Routines, ResumeInTheSameFramesAndOrderAsWhenEveryOneIsLookedAt) {
+    auto run = [this](bool everyOne) {
+        MakeHost();
+        if (everyOne) host->routines.FollowQuietDeactivations(nullptr);
+        std::vector<std::pair<long, int>> log;
+        std::vector<Runner*> runners;
+        auto* hidden = Object("hidden");
+        hidden->SetActive(false);
+        for (int i = 0; i < 12; ++i) {
+            auto* r = Object("runner")->AddComponent<Runner>();
+            r->body = [&log, &runners, hidden, i](Runner& self) -> Routine {
+                for (int n = 0;; ++n) {
+                    log.emplace_back(self.time().frameCount, i);
+                    if (i == 11 && n == 30) runners[7]->gameObject()->SetParent(hidden);
+                    switch ((i + n) % 5) {
+                    case 0: co_await engine::WaitForSeconds(0.05 * (i % 4)); break;
+                    case 1: co_await engine::WaitForSecondsRealtime(0.1 * (i % 3)); break;
+                    case 2: co_await engine::NextFrame(); break;
+                    case 3: co_await engine::WaitUntil([&self] { return self.time().frameCount % 7 == 0; }); break;
+                    default: co_await engine::WaitForEndOfFrame(); break;
+                    }
+                }
+            };
+            runners.push_back(r);
+        }
+        // Started in a frame step, waiting no time: due at once, but not before the next frame.
+        runners[0]->onUpdate = [](Runner& self) {
+            if (self.time().frameCount % 40 == 0) self.Go();
+        };
+        host->Awake();
+        for (auto* r : runners) r->Go();
+        for (int frame = 0; frame < 240; ++frame) {
+            if (frame == 50) runners[3]->gameObject()->SetActive(false);
+            if (frame == 80) runners[5]->gameObject()->SetParent(hidden);
+            if (frame == 120) {
+                runners[3]->gameObject()->SetActive(true);
+                runners[3]->Go();
+            }
+            host->time.timeScale = frame < 100 ? 1.f : 0.5f;
+            host->Frame(test::kStep);
+            log.emplace_back(frame, -1 - static_cast<int>(host->routines.Count()));
+        }
+        return log;
+    };
+    const auto listed = run(false), everyOne = run(true);
+    EXPECT_EQ(listed, everyOne);
+    EXPECT_GT(listed.size(), 1000u);
 }
 
 TEST(RandomTest, RangesFollowTheHostRules) {
