@@ -160,6 +160,7 @@ PRESET = {("Casting", 0), ("Casting", 2), ("Gym", 0), ("Gym", 1), ("Gym", 2)}
 SCENE_ROOM = {"Casting": "Casting", "Gym": "Gym", "Kitchen": "Kithcen", "Bedroom": "Bedroom",
               "DanceRoom": "DanceRoom", "Interview": "Interview"}
 DAY_SECONDS = 440.0
+FRAME = 1 / 60
 CAST_SECONDS = 16.0   # walking in, the dance and the podium's four one-second steps
 AFTER_TUTORIAL = 1000 - 300 - 200   # what step 1 gives, less the casting room and the spotlight
 
@@ -274,10 +275,12 @@ def play(strategy, minutes=60, plans=None):
                        world.PLAN_GYM_DANCE if "DanceRoom" in s.bought else world.PLAN_GYM)
     # The tutorial's end starts the day afresh: half a task's time, then the first task's reward.
     plan = plan_of()
-    task, next_cast, next_change, dt = 1, 0.0, DAY_SECONDS / len(plan) / 2, 1.0
+    # A task ends on the first frame past its time, so each lasts a frame longer than its share of the day.
+    task, next_cast, next_change, dt = 1, 0.0, DAY_SECONDS / len(plan) / 2 + FRAME, 1.0
     pending = []   # (time, money, audience) of pieces of work under way
     while s.t < minutes * 60:
-        s.t += dt
+        # Steps of a second, and one onto each task's end, where the rewards are paid.
+        s.t = min(s.t + dt, next_change) if next_change > s.t else s.t + dt
         if s.members < s.limit() and s.t >= next_cast:
             cast = rooms["Casting"][min(s.pieces[("Casting", 0)], len(rooms["Casting"]) - 1)]
             s.earn(cast["Casting_income_money"], cast["casting_income_audience"])
@@ -308,7 +311,7 @@ def play(strategy, minutes=60, plans=None):
                         money, audience, seconds = s.income(key)
                         pending.append((s.t + seconds + 3, money, audience))
                         count -= 1
-            next_change = s.t + DAY_SECONDS / len(plan)
+            next_change = s.t + DAY_SECONDS / len(plan) + FRAME
         for due, money, audience in [p for p in pending if p[0] <= s.t]:
             s.earn(money, audience)
         pending = [p for p in pending if p[0] > s.t]

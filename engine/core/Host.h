@@ -56,6 +56,8 @@ public:
     const std::string& FatalError() const { return fatal_; }
 
     void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+    // Frames are drawn (a window): work that only places things on the screen is done only then.
+    bool Draws() const { return static_cast<bool>(render_); }
 
     engine::Log log;
     Time time;

@@ -29,7 +29,8 @@ void CircleIndicator::Start() {
 }
 
 void CircleIndicator::Update() {
-    if (!TargetFollow || !MainCamera || !rect_) return;
+    // Nothing taps a circle (its pictures take no touches), so where it hangs matters only on a drawn frame.
+    if (!TargetFollow || !MainCamera || !rect_ || !host().Draws()) return;
     const glm::vec3 screen = MainCamera->WorldToScreen(TargetFollow->Position() + Offset);
     // NOTE: an overlay element has no depth of its own, so only the screen point is kept.
     rect_->SetScreenPosition(glm::vec2(screen));

@@ -38,13 +38,18 @@ std::string Scene(const std::string& templateName = "Circle", const std::string&
 class Indicators : public test::GameFixture {
 protected:
     engine::GameObject* Find(const std::string& path) const { return host->scene.Find(path); }
+    // Circles are placed for the frames that are drawn.
+    void LoadDrawnScene(const std::string& json) {
+        LoadScene(json);
+        host->SetRenderCallback([] {});
+    }
     static glm::vec2 ScreenCentre(const CircleIndicator& c) {
         return c.gameObject()->GetComponent<engine::RectTransform>()->ScreenCenter();
     }
 };
 
 TEST_F(Indicators, ANewCircleHangsUnderTheContainerHiddenAndFollowsItsTarget) {
-    LoadScene(Scene());
+    LoadDrawnScene(Scene());
     engine::GameObject* target = Find("Target");
     CircleIndicator* circle = IndicatorsController::Instance->CreateCircleIndicator(target);
     ASSERT_NE(circle, nullptr);
@@ -99,7 +104,7 @@ constexpr const char* kStudio = R"(,
                      "components": [{"type": "Equipment", "Id": "treadmill", "Purchased": true}]}]})";
 
 TEST_F(Indicators, AWorkPlacesCircleFillsWhileWorkRunsAndHidesAfter) {
-    LoadScene(Scene("Circle", kStudio));
+    LoadDrawnScene(Scene("Circle", kStudio));
     auto* piece = Find("Studio/Treadmill")->GetComponent<game::Equipment>();
     auto* person = host->scene.CreateObject("Person");
     person->SetPosition({1, 0, 0});
