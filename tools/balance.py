@@ -277,7 +277,7 @@ def play(strategy, minutes=60, plans=None):
     plan = plan_of()
     # A task ends on the first frame past its time, so each lasts a frame longer than its share of the day.
     task, next_cast, next_change, dt = 1, 0.0, DAY_SECONDS / len(plan) / 2 + FRAME, 1.0
-    pending = []   # (time, money, audience) of pieces of work under way
+    pending = []   # (time, piece) of the work under way
     while s.t < minutes * 60:
         # Steps of a second, and one onto each task's end, where the rewards are paid.
         s.t = min(s.t + dt, next_change) if next_change > s.t else s.t + dt
@@ -306,14 +306,18 @@ def play(strategy, minutes=60, plans=None):
                     parts = path.split("/")
                     room, name = SCENE_ROOM[parts[2]], parts[4]
                     key = (room, piece_index(world, parts[2], name))
-                    if key in s.pieces and key not in busy and PIECES[room][key[1]] != "producer":
-                        busy.add(key)
-                        money, audience, seconds = s.income(key)
-                        pending.append((s.t + seconds + 3, money, audience))
-                        count -= 1
+                    if key not in s.pieces or key in busy:
+                        continue
+                    # The producer hears everyone its group still has and pays nothing.
+                    if PIECES[room][key[1]] == "producer":
+                        break
+                    busy.add(key)
+                    pending.append((s.t + s.income(key)[2] + 3, key))
+                    count -= 1
             next_change = s.t + DAY_SECONDS / len(plan) + FRAME
-        for due, money, audience in [p for p in pending if p[0] <= s.t]:
-            s.earn(money, audience)
+        # A piece pays by its level when the work ends: an upgrade during the work counts at once.
+        for due, key in [p for p in pending if p[0] <= s.t]:
+            s.earn(*s.income(key)[:2])
         pending = [p for p in pending if p[0] > s.t]
         # The concert is held as soon as the studio is ready for it, before anything is bought.
         if s.readiness() >= 100.0:

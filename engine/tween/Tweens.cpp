@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -248,6 +249,17 @@ Tween Tweens::AnchorPos(const void* key, std::function<glm::vec2()> get, std::fu
                         const glm::vec2& to, float seconds) {
     if (!get) return Tween();
     return Make<glm::vec2>(key, nullptr, std::move(get), std::move(set), {}, to, seconds);
+}
+
+Tween Tweens::Slide(RectTransform* rect, int axis, float to, float seconds) {
+    if (!rect || axis < 0 || axis > 1) return Tween();
+    Kill(rect);
+    glm::vec2 target = rect->anchoredPosition;
+    target[axis] = to;
+    return AnchorPos(
+               rect, [rect] { return rect->anchoredPosition; },
+               [rect, axis](const glm::vec2& at) { rect->anchoredPosition[axis] = at[axis]; }, target, seconds)
+        .SetLink(rect->gameObject());
 }
 
 Tween Tweens::Value(const void* key, float from, float to, float seconds, std::function<void(float)> set) {

@@ -28,6 +28,7 @@ namespace engine {
 
 class GameObject;
 class Log;
+class RectTransform;
 struct Time;
 class Tweens;
 
@@ -97,6 +98,10 @@ public:
     Tween AnchorPos(glm::vec2* target, const glm::vec2& to, float seconds);
     Tween AnchorPos(const void* key, std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set,
                     const glm::vec2& to, float seconds);
+    // One axis (0 x, 1 y) of a rectangle's anchored position, the other left as it is: a sliding panel. A
+    // slide already on the rectangle is killed first, or the two would fight and the longer would win.
+    // Linked to the rectangle's object.
+    Tween Slide(RectTransform* rect, int axis, float to, float seconds);
     // Any number (a fill amount, a counter).
     Tween Value(const void* key, float from, float to, float seconds, std::function<void(float)> set);
 

@@ -86,17 +86,8 @@ void Booster::OpenBoosterWindow() {
     window->InitBooster(*this);
 }
 
-void Booster::SlideTo(float _x, float _seconds) {
-    if (!BoosterRT) return;
-    engine::RectTransform* rt = BoosterRT;
-    auto& tweens = host().tweens;
-    // A slide out that starts during a slide in must win, not race it.
-    tweens.Kill(rt);
-    tweens.AnchorPos(
-              rt, [rt] { return rt->anchoredPosition; },
-              [rt](const glm::vec2& _at) { rt->anchoredPosition.x = _at.x; }, {_x, rt->anchoredPosition.y}, _seconds)
-        .SetLink(rt->gameObject());
-}
+// A slide out that starts during a slide in wins: the tweens replace the slide under way.
+void Booster::SlideTo(float _x, float _seconds) { host().tweens.Slide(BoosterRT, 0, _x, _seconds); }
 
 void Booster::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
     auto boosters = engine::StateDump::array();

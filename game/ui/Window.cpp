@@ -31,17 +31,7 @@ void Window::InvokeClose() {
     if (WindowsController::Instance) WindowsController::Instance->WindowActive = false;
 }
 
-void Window::SlideTo(float _y, float _seconds) {
-    if (!_RT) return;
-    engine::RectTransform* rt = _RT;
-    auto& tweens = host().tweens;
-    // Two slides on the same rectangle would fight, and the longer one would win.
-    tweens.Kill(rt);
-    tweens.AnchorPos(
-              rt, [rt] { return rt->anchoredPosition; },
-              [rt](const glm::vec2& _at) { rt->anchoredPosition.y = _at.y; }, {rt->anchoredPosition.x, _y}, _seconds)
-        .SetLink(rt->gameObject());
-}
+void Window::SlideTo(float _y, float _seconds) { host().tweens.Slide(_RT, 1, _y, _seconds); }
 
 void Window::DumpState(const engine::Scene& scene, engine::StateDump& dump) {
     auto windows = engine::StateDump::array();

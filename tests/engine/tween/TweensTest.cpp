@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/ui/RectTransform.h"
 #include "support/HostFixture.h"
 
 namespace {
@@ -165,6 +166,19 @@ TEST_F(Tweening, GenericColourAndAnchoredPositionTweens) {
     Seconds(1.0);
     EXPECT_NEAR(colour.r, 0.5f, 1e-3f);
     EXPECT_EQ(anchored, glm::vec2(100.f, -50.f));
+}
+
+TEST_F(Tweening, ASlideMovesOneAxisAndTheLastSlideWins) {
+    GameObject* panel = Object("panel");
+    auto& rect = *panel->AddComponent<engine::RectTransform>();
+    rect.anchoredPosition = {10.f, -100.f};
+    tweens().Slide(&rect, 1, 0.f, 1.f).SetEase(Ease::Linear);
+    Seconds(0.5);
+    rect.anchoredPosition.x = 20.f;  // a layout moving it sideways meanwhile keeps its say
+    tweens().Slide(&rect, 1, -100.f, 0.25f).SetEase(Ease::Linear);
+    Seconds(1.0);
+    EXPECT_EQ(rect.anchoredPosition, glm::vec2(20.f, -100.f)) << "the slide back replaced the one under way";
+    EXPECT_FALSE(tweens().Slide(&rect, 2, 0.f, 1.f).IsActive()) << "no third axis";
 }
 
 TEST_F(Tweening, StepsInCreationOrderAndTweensMadeInTheStepWaitAFrame) {
