@@ -28,6 +28,9 @@ void Window::CloseWindow() {
 }
 
 void Window::InvokeClose() {
+    // A window that took this one's place keeps the studio's taps and the booster's corner.
+    for (const Window* other : scene().FindComponents<Window>())
+        if (other->IsShown()) return;
     if (WindowsController::Instance) WindowsController::Instance->WindowActive = false;
 }
 

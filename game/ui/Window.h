@@ -29,7 +29,8 @@ public:
 
     virtual void ShowWindow();
     virtual void CloseWindow();
-    // The end of a close, called after the window has slid out.
+    // The end of a close, called after the window has slid out: with no other window shown, the studio
+    // takes taps again.
     void InvokeClose();
 
     // Between a show and the close that follows it (for the state dump).

@@ -308,6 +308,7 @@ TEST_F(RoomWindows, ABoughtRoomTappedWhileAnOfferIsOpenClosesTheOffer) {
     Seconds(0.5);
     EXPECT_TRUE(RoomWindow().IsShown());
     EXPECT_FALSE(game::WindowsController::Instance->BuyRoomWindow->IsShown());
+    EXPECT_TRUE(game::WindowsController::Instance->WindowActive) << "the offer's close must not end the room window's";
 }
 
 TEST_F(RoomWindows, ThePanelButtonBuysThenUpgradesAtThePriceOfTheLevel) {
