@@ -138,9 +138,12 @@ void CrowdReport::SampleMember(game::Human& human, Person& person, double now, d
         person.anchorTime = wantsToMove ? now : -1;
         return;
     }
-    if (now - person.anchorTime >= kStallSeconds) {
+    if (now - person.anchorTime >= kStallSeconds && !person.stalled) {
         person.stalled = true;
         person.goal = agent->Destination();
+        person.state = game::HumanMovementStateName(human.CurrentState);
+        const game::Equipment* piece = human.SelectedEquipmentPlace;
+        person.toward = piece ? piece->gameObject()->Path() : "";
     }
 }
 
@@ -149,10 +152,15 @@ void CrowdReport::EndStall(Person& person, double now) {
     person.stalled = false;
     const double length = now - person.anchorTime;
     ++stalls_;
-    if (stallPlaces_.size() < kStallPlacesShown)
-        stallPlaces_.push_back({std::round(person.anchor.x * 10) / 10, std::round(person.anchor.z * 10) / 10,
-                                std::round(person.goal.x * 10) / 10, std::round(person.goal.z * 10) / 10,
-                                std::round(length)});
+    if (stallPlaces_.size() < kStallPlacesShown) {
+        auto tenths = [](float v) { return std::round(double(v) * 10) / 10; };
+        stallPlaces_.push_back({{"at", {tenths(person.anchor.x), tenths(person.anchor.z)}},
+                                {"to", {tenths(person.goal.x), tenths(person.goal.z)}},
+                                {"from_s", std::round(person.anchorTime)},
+                                {"s", std::round(length)},
+                                {"state", person.state},
+                                {"equipment", person.toward}});
+    }
     stallMemberSeconds_ += length;
     longestStall_ = std::max(longestStall_, length);
 }

@@ -49,6 +49,7 @@ private:
         bool stranded = false;
         glm::vec3 start{0.f};
         glm::vec3 goal{0.f};
+        std::string state, toward;  // the member's state and the piece it is headed for, as the stall began
         bool started = false, walked = false;
     };
     void SampleMember(game::Human& human, Person& person, double now, double dt);
@@ -65,7 +66,7 @@ private:
 
     double memberSeconds_ = 0;
     int stalls_ = 0;
-    std::vector<std::vector<double>> stallPlaces_;  // the first few: where, where to, how long
+    nlohmann::ordered_json stallPlaces_ = nlohmann::ordered_json::array();  // the first few
     double stallMemberSeconds_ = 0, longestStall_ = 0;
     int outsideTrips_ = 0;
     int orphaned_ = 0;

@@ -51,6 +51,9 @@ private:
     bool waitingForSlot_ = false;  // stranded by a full crowd: retried whenever a place frees
     bool makingWay_ = false;       // standing, but stepping out of a walker's way
     int yieldSteps_ = 0;           // crowd steps left of giving way to a walker coming the other way
+    int heldSteps_ = 0;            // crowd steps walking without getting anywhere
+    int pushSteps_ = 0;            // crowd steps left of pushing through whoever is in the way
+    glm::vec3 heldAt_{0.f};        // where it last got somewhere (or began pushing)
     glm::vec3 lastPosition_{0.f};
     glm::vec3 stepFrom_{0.f}, stepTo_{0.f};  // where the crowd's last two steps put it
     glm::vec3 writtenPosition_{0.f};          // as last written to the object, while `written_`

@@ -76,6 +76,14 @@ constexpr float kMakeWayHeldUp = 0.5f;  // a walker going at less than this shar
 constexpr float kFacing = -0.3f;
 constexpr float kYieldReach = 1.6f;
 constexpr int kYieldSteps = 10;
+// A walker that has got less than this far in this many crowd steps is stuck (a knot in a doorway, someone who
+// would not step aside); it then pushes on through the people in its way, shoving them rather than being
+// shoved, until it is this far on or the time runs out.
+constexpr float kHeldProgress = 0.3f;
+constexpr int kHeldUpSteps = 30;
+constexpr float kPushedThrough = 1.f;
+constexpr int kPushSteps = 60;
+constexpr float kPushingRange = 0.01f;  // sees nobody round it, so nobody pushes it back
 // The height that marks a stand-in for the walls round an agent; no floor is this far down.
 constexpr float kStandInHeight = -1e9f;
 constexpr const char* kNoFloor = "Navigation: no NavFloor in the scene, so no navmesh; agents will stand still";
@@ -248,14 +256,14 @@ const char* BuildDetourData(rcContext& ctx, const rcConfig& cfg, const std::vect
     return nullptr;
 }
 
-dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool keepApart, bool shortcut) {
+dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool keepApart, bool shortcut, bool pushing) {
     dtCrowdAgentParams p{};
     p.radius = Clamped(agent.radius, 0.05f, kMaxAgentRadius, kWalkerRadius);
     p.height = Clamped(agent.height, 0.1f, 100.f, kWalkerHeight);
     p.maxAcceleration = Clamped(agent.acceleration, 0.f, 1000.f, 8.f);
     p.maxSpeed = Clamped(agent.speed, 0.f, 100.f, 2.5f);
     // Walls and people this far round an agent are what it steers by; furniture makes the walls near it many.
-    p.collisionQueryRange = p.radius * kLookAround;
+    p.collisionQueryRange = pushing ? kPushingRange : p.radius * kLookAround;
     p.pathOptimizationRange = p.radius * 30.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
     if (keepApart) p.updateFlags |= DT_CROWD_SEPARATION;
@@ -268,7 +276,8 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool keepApart, boo
 
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-           a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
+           a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags &&
+           a.collisionQueryRange == b.collisionQueryRange;
 }
 
 glm::vec3 Vec(const float* v) { return {v[0], v[1], v[2]}; }
@@ -325,6 +334,7 @@ void Navigation::Reset() {
         a->waitingForSlot_ = false;
         a->makingWay_ = false;
         a->yieldSteps_ = 0;
+        a->heldSteps_ = a->pushSteps_ = 0;
         a->written_ = false;
     }
 }
@@ -629,7 +639,7 @@ void Navigation::Join(NavMeshAgent& agent) {
         agent.stranded_ = true;
         return;
     }
-    const dtCrowdAgentParams params = ParamsOf(agent, false, true, true);
+    const dtCrowdAgentParams params = ParamsOf(agent, false, true, true, false);
     const float pos[3] = {placed.x, placed.y, placed.z};
     int index = crowd_->addAgent(pos, &params);
     if (index < 0 && GrowCrowd()) index = crowd_->addAgent(pos, &params);
@@ -655,6 +665,7 @@ void Navigation::Leave(NavMeshAgent& agent) {
     agent.written_ = false;
     agent.makingWay_ = false;
     agent.yieldSteps_ = 0;
+    agent.heldSteps_ = agent.pushSteps_ = 0;
     if (crowd_ && agent.crowdIndex_ >= 0) {
         crowd_->removeAgent(agent.crowdIndex_);
         slotFreed_ = true;
@@ -790,6 +801,31 @@ void Navigation::Yield(NavMeshAgent& agent, const dtCrowdAgent& ag) {
     }
 }
 
+bool Navigation::PushesThrough(NavMeshAgent& agent, const dtCrowdAgent& ag, bool standing) {
+    const glm::vec3 at = Vec(ag.npos);
+    if (standing || ag.targetState != DT_CROWDAGENT_TARGET_VALID) {
+        agent.heldSteps_ = agent.pushSteps_ = 0;
+        agent.heldAt_ = at;
+        return false;
+    }
+    if (agent.pushSteps_ > 0) {
+        if (--agent.pushSteps_ > 0 && FlatDistance(at, agent.heldAt_) < kPushedThrough) return true;
+        agent.pushSteps_ = 0;
+        agent.heldSteps_ = 0;
+        agent.heldAt_ = at;
+        return false;
+    }
+    if (FlatDistance(at, agent.heldAt_) >= kHeldProgress) {
+        agent.heldSteps_ = 0;
+        agent.heldAt_ = at;
+    } else if (++agent.heldSteps_ >= kHeldUpSteps) {
+        agent.pushSteps_ = kPushSteps;
+        agent.heldAt_ = at;
+        return true;
+    }
+    return false;
+}
+
 // Would the agent, walking as it wants, come close to one of its neighbours (as of the last step) within
 // avoidance's look-ahead? Passing at a distance or walking along together needs no steering.
 bool Navigation::MayMeetSomeone(const dtCrowdAgent& ag) const {
@@ -898,10 +934,11 @@ void Navigation::CrowdStep() {
         const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE || !a->hasDestination_ || a->arrived_;
         if (standing) MakeWay(*a, *ag);
         else Yield(*a, *ag);
+        const bool pushing = PushesThrough(*a, *ag, standing);
         // Looking for a shortcut past the next corner can wait a step: every other step, half the walkers.
         const bool shortcut = ((crowdSteps_ + static_cast<std::uint64_t>(a->crowdIndex_)) & 1u) == 0;
-        const bool avoid = !finalApproach && !standing && MayMeetSomeone(*ag);
-        const dtCrowdAgentParams params = ParamsOf(*a, avoid, !finalApproach, shortcut);
+        const bool avoid = !finalApproach && !standing && !pushing && MayMeetSomeone(*ag);
+        const dtCrowdAgentParams params = ParamsOf(*a, avoid, !finalApproach && !pushing, shortcut, pushing);
         if (!SameParams(params, ag->params))
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
         KeepWalls(*a);

@@ -92,6 +92,8 @@ private:
     bool MayMeetSomeone(const dtCrowdAgent& ag) const;
     void MakeWay(NavMeshAgent& agent, const dtCrowdAgent& ag);
     void Yield(NavMeshAgent& agent, const dtCrowdAgent& ag);
+    // Counts how long a walker has got nowhere; true while it pushes through the people in its way.
+    bool PushesThrough(NavMeshAgent& agent, const dtCrowdAgent& ag, bool standing);
 
     const Log* log_ = nullptr;
     std::string cacheFolder_;

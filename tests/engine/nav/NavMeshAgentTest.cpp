@@ -286,6 +286,51 @@ TEST_F(NavAgent, SomeoneStandingKeepsTheirPlaceWhileOthersWalkPast) {
     EXPECT_LT(shifted, 0.02f);  // not a step aside
 }
 
+// Knots that held members up for good in the studio: people crowding a doorway from both sides with two
+// standing in it, and two-way traffic down a lane between a long table and a wall with someone loafing in it.
+// Whoever is held up long enough pushes on through, so every walker gets where it is going.
+TEST_F(NavAgent, WalkersGetThroughKnotsInDoorwaysAndNarrowLanes) {
+    struct Walk { vec3 from, to; };
+    struct Knot {
+        const char* name;
+        std::vector<std::pair<vec3, vec3>> obstacles;  // centre, size
+        std::vector<vec3> standers;
+        std::vector<Walk> walkers;
+    };
+    const Knot knots[] = {
+        {"doorway 1.6 m wide",
+         {{{0.f, 1.f, -5.4f}, {0.2f, 2.f, 9.2f}}, {{0.f, 1.f, 5.4f}, {0.2f, 2.f, 9.2f}}},
+         {{0.f, 0.f, -0.3f}, {0.f, 0.f, 0.3f}},
+         {{{-3.f, 0.f, 0.f}, {3.f, 0.f, 0.5f}}, {{-3.5f, 0.f, 0.8f}, {3.f, 0.f, -0.8f}},
+          {{3.f, 0.f, 0.2f}, {-3.f, 0.f, 0.f}}, {{3.5f, 0.f, -0.6f}, {-3.f, 0.f, 1.f}}}},
+        {"lane 1.2 m wide",
+         {{{-0.9f, 0.5f, 0.f}, {1.f, 1.f, 6.f}}, {{0.9f, 1.f, 0.f}, {0.2f, 2.f, 8.f}}},
+         {{0.2f, 0.f, 0.2f}},
+         {{{0.f, 0.f, -5.f}, {0.2f, 0.f, 5.f}}, {{0.3f, 0.f, -5.6f}, {-0.6f, 0.f, 5.8f}},
+          {{0.f, 0.f, 5.f}, {0.2f, 0.f, -5.f}}}},
+    };
+    for (const Knot& knot : knots) {
+        SCOPED_TRACE(knot.name);
+        MakeHost();
+        Floor({0.f, 0.f, 0.f}, {20.f, 0.f, 20.f});
+        for (const auto& [at, size] : knot.obstacles) Obstacle(at, size);
+        std::vector<engine::NavMeshAgent*> walkers;
+        for (const vec3& at : knot.standers) Agent(at, "Stander")->SetDestination(at);
+        for (const Walk& w : knot.walkers) walkers.push_back(Agent(w.from, "Walker"));
+        Begin();
+        Frames(30);
+        for (std::size_t i = 0; i < walkers.size(); ++i) walkers[i]->SetDestination(knot.walkers[i].to);
+        bool all = false;
+        for (int frame = 0; frame < static_cast<int>(20.f / test::kStep) && !all; ++frame) {
+            host->Frame(test::kStep);
+            all = std::all_of(walkers.begin(), walkers.end(), [](auto* w) { return w->RemainingDistance() == 0.f; });
+        }
+        EXPECT_TRUE(all);
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+            EXPECT_LT(FlatDistance(Pos(walkers[i]), knot.walkers[i].to), 0.3f) << "walker " << i;  // or nudged there
+    }
+}
+
 // The walls round each walker are gathered in full only while it steers round someone; everyone must still
 // walk exactly as with Detour gathering them all the time. Furniture near the ways makes the walls count,
 // walkers meet head-on and across, and are sent elsewhere mid-walk (a new path drops the walls).
