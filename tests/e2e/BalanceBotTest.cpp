@@ -179,7 +179,9 @@ TEST(BalanceBot, ADayOfGreedyPlayKeepsBuyingHoldsConcertsAndSpendsMoreEachFourHo
     std::vector<double> blocks(6, 0.0);
     for (const Row& r : run.rows) {
         if (r.event == "tutorial_complete") continue;
-        if (last >= 0) EXPECT_LE(r.time - last, 300.0) << "before " << r.event << " " << r.what << " at " << r.time;
+        if (last >= 0) {
+            EXPECT_LE(r.time - last, 300.0) << "before " << r.event << " " << r.what << " at " << r.time;
+        }
         last = r.time;
         if (r.event == "concert" && firstConcert < 0) firstConcert = r.time;
         const auto block = std::min<std::size_t>(5, static_cast<std::size_t>(r.time / (4 * kHour)));

@@ -24,12 +24,7 @@ class SaveKeys : public test::GameFixture {};
 TEST_F(SaveKeys, AFullStudioSavesExactlyTheseKeys) {
     // A first run writes every room's and piece's keys; a second, with everything bought and the
     // tutorial done, plays a while and saves on quit.
-    LoadScene(StudioJson());
-    Frames(1);
-    host->Quit();
-    for (const std::string& key : prefs.Keys())
-        if (key.starts_with("Purchased_")) prefs.SetInt(key, 1);
-    prefs.SetInt("TutorComplete", 1);
+    SaveEverythingBought(StudioJson());
     Restart(StudioJson());
     Seconds(30);
     host->Quit();

@@ -43,6 +43,17 @@ protected:
         LoadScene(json);
     }
 
+    // A first run writes every room's and piece's keys; they are then all marked bought with the tutorial
+    // done, for a run of a studio a player has finished building (it is not started here).
+    void SaveEverythingBought(const std::string& json) {
+        LoadScene(json);
+        Frames(1);
+        host->Quit();
+        for (const std::string& key : prefs.Keys())
+            if (key.starts_with("Purchased_")) prefs.SetInt(key, 1);
+        prefs.SetInt("TutorComplete", 1);
+    }
+
     // A new run on an empty save, as on a fresh install.
     void StartOver(const std::string& json) {
         host.reset();

@@ -185,12 +185,7 @@ class ConcertShow : public test::GameFixture {
 protected:
     static std::string StudioJson() { return test::ShippedData("Scenes/Studio.json"); }
     void SetUp() override {
-        LoadScene(StudioJson());
-        Frames(1);
-        host->Quit();
-        for (const std::string& key : prefs.Keys())
-            if (key.starts_with("Purchased_")) prefs.SetInt(key, 1);
-        prefs.SetInt("TutorComplete", 1);
+        SaveEverythingBought(StudioJson());
         prefs.SetInt("CountHumanPassedCasting", 8);
         Restart(StudioJson());
         // Long enough for the team to be spread over its equipment, some of it mid-round.

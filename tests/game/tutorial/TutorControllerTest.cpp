@@ -522,7 +522,9 @@ TEST_F(Tutorial, ContinueAtTheWrongMomentsStillEndsComplete) {
             PlayCalmly();
             for (const char* member : {"TutorA", "TutorB", "TutorC"}) {
                 const auto* human = Find(std::string("Studio/") + member)->GetComponent<game::Human>();
-                if (human->SelectedEquipmentPlace) ASSERT_TRUE(human->gameObject()->ActiveInHierarchy()) << member;
+                if (human->SelectedEquipmentPlace) {
+                    ASSERT_TRUE(human->gameObject()->ActiveInHierarchy()) << member;
+                }
             }
         }
         Seconds(1.5);

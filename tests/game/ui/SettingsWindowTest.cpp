@@ -92,8 +92,9 @@ TEST_F(Settings, EachLanguageRetranslatesEveryLabelAtOnceWithItsFont) {
             if (!label || !t->gameObject()->ActiveInHierarchy()) continue;
             const std::string want = engine::Format(t->_format, texts.at(t->_key).value(c.column, ""));
             EXPECT_EQ(label->text, want) << t->gameObject()->Path();
-            if (t->_changeFont)
+            if (t->_changeFont) {
                 EXPECT_EQ(label->font.find("NotoSansCJK") != std::string::npos, c.cjk) << t->gameObject()->Path();
+            }
             ++checked;
         }
         EXPECT_GE(checked, 8);
