@@ -107,8 +107,8 @@ void WindowAway::Credit(std::int64_t _secondsAway) {
 
 void WindowAway::RefreshUI() {
     TimeLabel.Set(FormattingNum::FullFormatTime(static_cast<float>(Pending.seconds)));
-    MoneyLabel.Set(FormattingNum::Get(Pending.money));
-    AudienceLabel.Set(FormattingNum::Get(Pending.audience));
+    MoneyLabel.Set(FormattingNum::Shown(Pending.money));
+    AudienceLabel.Set(FormattingNum::Shown(Pending.audience));
 }
 
 void WindowAway::Retranslate() {

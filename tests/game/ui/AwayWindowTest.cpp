@@ -91,7 +91,7 @@ TEST_F(Away, TheTimeAwayIsCreditedAtTheSavedRateUpToEightHours) {
         EXPECT_EQ(Money(), 0) << "credited only when collected";
         if (!c.shown) continue;
         EXPECT_EQ(Label("Time"), game::FormattingNum::FullFormatTime(static_cast<float>(c.seconds)));
-        EXPECT_EQ(Label("Money"), game::FormattingNum::Get(2 * c.seconds));
+        EXPECT_EQ(Label("Money"), game::FormattingNum::Shown(2 * c.seconds));
         W().Collect();
         EXPECT_EQ(Money(), 2 * c.seconds);
         EXPECT_EQ(GameController::Instance->CurrentCountAudience, 0.5 * c.seconds);
