@@ -1,5 +1,6 @@
 #include "engine/json/JsonDocument.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -31,10 +32,13 @@ public:
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
     bool key(string_t& k) {
-        Json& object = *open_.back();
+        // The object's own list of members, looked through once and the key moved in, not copied.
+        auto& members = *open_.back()->get_ptr<Json::object_t*>();
         // The earlier value goes; the repeated key takes the last place, as if written only there.
-        object.erase(k);
-        slot_ = &object[k];
+        const auto earlier = std::find_if(members.begin(), members.end(), [&k](const auto& m) { return m.first == k; });
+        if (earlier != members.end()) members.erase(earlier);
+        members.emplace_back(std::move(k), nullptr);
+        slot_ = &members.back().second;
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,8 +30,6 @@ WorldPlace PlaceOf(const GameObject& o) {
     }
     return {position, rotation * glm::vec3(0.f, 0.f, 1.f), scale};
 }
-
-bool Same(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -78,27 +75,6 @@ const std::string& TriggerVolume::Tag() const {
 }
 
 TriggerBounds TriggerVolume::WorldBounds() const {
-    // Bit for bit the same inputs give bit for bit the same bounds.
-    static_assert(sizeof(Transform) == 10 * sizeof(float), "a pose is compared as its bytes");
-    bool same = known_ && fromShape_ == shape && Same(fromSize_, size) && Same(fromCenter_, center) &&
-                std::memcmp(&fromRadius_, &radius, sizeof radius) == 0;
-    std::size_t depth = 0;
-    for (const GameObject* o = gameObject(); o && same; o = o->Parent(), ++depth)
-        same = depth < from_.size() && from_[depth].object == o &&
-               std::memcmp(&from_[depth].pose, &o->transform, sizeof(Transform)) == 0;
-    if (same && depth == from_.size()) return bounds_;
-    from_.clear();
-    for (const GameObject* o = gameObject(); o; o = o->Parent()) from_.push_back({o, o->transform});
-    fromShape_ = shape;
-    fromSize_ = size;
-    fromCenter_ = center;
-    fromRadius_ = radius;
-    bounds_ = Compute();
-    known_ = true;
-    return bounds_;
-}
-
-TriggerBounds TriggerVolume::Compute() const {
     TriggerBounds b;
     const GameObject& o = *gameObject();
     // The yaw's cosine and sine straight from the facing, flattened.

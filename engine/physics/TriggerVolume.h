@@ -12,9 +12,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include <vector>
-
-#include "engine/core/GameObject.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {
@@ -55,20 +52,7 @@ public:
     void OnDestroy() override;
 
 private:
-    TriggerBounds Compute() const;
     bool registered_ = false;
-    // The bounds as last worked out, with everything they came from: the volume's own values and the
-    // local pose of each object from its own up to the root. Most volumes stand still for good.
-    struct Link {
-        const GameObject* object;
-        Transform pose;
-    };
-    mutable std::vector<Link> from_;
-    mutable TriggerShape fromShape_ = TriggerShape::Box;
-    mutable glm::vec3 fromSize_{0.f}, fromCenter_{0.f};
-    mutable float fromRadius_ = 0.f;
-    mutable TriggerBounds bounds_;
-    mutable bool known_ = false;
 };
 
 } // namespace engine

@@ -1,6 +1,5 @@
 // Trigger volumes: enter and exit from overlap changes, heard by every component of both objects.
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -194,42 +193,6 @@ TEST_F(Triggers, CenterOffsetTurnsAndScalesWithTheObject) {
     EXPECT_NEAR(b.center.z, 0.f, 1e-5f);
     EXPECT_NEAR(b.max.x - b.min.x, 6.f, 1e-5f);  // the long side now runs along x, doubled
     EXPECT_NEAR(b.max.z - b.min.z, 2.f, 1e-5f);
-}
-
-// A volume keeps its bounds until something they come from changes: any pose up the hierarchy (written
-// straight into the transform, as tweens do), its own values, or its parent.
-TEST_F(Triggers, KeptBoundsFollowEveryChangeUpTheHierarchy) {
-    GameObject* top = Object("top");
-    GameObject* middle = Object("middle", top);
-    GameObject* other = Object("other");
-    other->transform.localPosition = glm::vec3(0.f, 0.f, 5.f);
-    GameObject* o = Object("door", middle);
-    o->transform.localPosition = glm::vec3(1.f, 0.f, 0.f);
-    auto* v = o->AddComponent<TriggerVolume>();
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"top moved", [&] { top->transform.localPosition.x += 2.f; }},
-        {"middle turned", [&] { middle->transform.localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0)); }},
-        {"middle scaled", [&] { middle->transform.localScale = glm::vec3(1.f, 1.f, 3.f); }},
-        {"own size", [&] { v->size.x = 4.f; }},
-        {"own centre", [&] { v->center = glm::vec3(0.f, 0.f, 1.f); }},
-        {"made a sphere", [&] { v->shape = TriggerShape::Sphere; }},
-        {"own radius", [&] { v->radius = 2.f; }},
-        {"moved under another", [&] { o->SetParent(other, false); }},
-    };
-    for (const auto& [what, change] : changes) {
-        v->WorldBounds();  // kept from here
-        change();
-        auto* fresh = o->AddComponent<TriggerVolume>();
-        fresh->shape = v->shape;
-        fresh->size = v->size;
-        fresh->center = v->center;
-        fresh->radius = v->radius;
-        const auto kept = v->WorldBounds(), made = fresh->WorldBounds();
-        EXPECT_EQ(kept.center, made.center) << what;
-        EXPECT_EQ(kept.min, made.min) << what;
-        EXPECT_EQ(kept.max, made.max) << what;
-        EXPECT_EQ(kept.shape, made.shape) << what;
-    }
 }
 
 TEST_F(Triggers, HostTornDownWithContactsLeavesCleanly) {
