@@ -5,8 +5,9 @@
 // a finite number, or such a line appears.
 // --crowd-report FILE writes how the people moved over the whole run (jams, trips out of the building,
 // equipment held for nobody, people in furniture or without a crowd slot) and fails when any is found;
-// --people N adds N people loafing through the studio, to load the crowd.
-//   soak [--hours N] [--growth-kb K] [--bought] [--crowd-report FILE] [--people N]
+// --people N adds N people loafing through the studio, to load the crowd; --minutes M plays M game minutes
+// instead of whole hours (for such a crowd), with no memory check, which needs an hour to compare with.
+//   soak [--hours N | --minutes M] [--growth-kb K] [--bought] [--crowd-report FILE] [--people N]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,7 @@ void AddWalkers(engine::Host& host, int count, bench::CrowdReport* report) {
 
 int main(int argc, char** argv) {
     int hours = 24;
+    int minutes = 0;
     long growthKb = kDefaultGrowthKb;
     bool bought = false;
     std::string crowdReportPath;
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
         const std::string flag = argv[i];
         if (flag == "--bought") bought = true;
         else if (flag == "--hours" && i + 1 < argc) hours = std::atoi(argv[++i]);
+        else if (flag == "--minutes" && i + 1 < argc) minutes = std::atoi(argv[++i]);
         else if (flag == "--growth-kb" && i + 1 < argc) growthKb = std::atol(argv[++i]);
         else if (flag == "--crowd-report" && i + 1 < argc) crowdReportPath = argv[++i];
         else if (flag == "--people" && i + 1 < argc) extraPeople = std::atoi(argv[++i]);
@@ -94,7 +97,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (hours < 2) {
+    if (minutes < 0) {
+        std::fprintf(stderr, "soak: --minutes must be positive\n");
+        return 2;
+    }
+    if (minutes == 0 && hours < 2) {
         std::fprintf(stderr, "soak: --hours must be at least 2 (the first hour is the baseline)\n");
         return 2;
     }
@@ -120,8 +127,11 @@ int main(int argc, char** argv) {
         std::printf("%5s %10s %14s %14s %7s %6s %7s\n", "hour", "rss_kb", "money", "audience", "people", "rooms",
                     "faults");
         long frame = 0;
-        for (int hour = 1; hour <= hours; ++hour) {
-            for (long f = 0; f < kFramesPerHour; ++f) {
+        // Whole hours, or one stretch of the minutes asked for.
+        const long stretch = minutes > 0 ? minutes * kFramesPerHour / 60 : kFramesPerHour;
+        const int stretches = minutes > 0 ? 1 : hours;
+        for (int hour = 1; hour <= stretches; ++hour) {
+            for (long f = 0; f < stretch; ++f) {
                 if (bot) bot->BeforeFrame();
                 session.Frame(bench::kStep);
                 if (bot) bot->AfterFrame();
@@ -150,9 +160,12 @@ int main(int argc, char** argv) {
             else peakAfterBaselineKb = std::max(peakAfterBaselineKb, rss);
         }
         const long growth = peakAfterBaselineKb - baselineKb;
-        std::printf("memory after the first hour: %ld kB, highest later: %ld kB, growth %ld kB (allowed %ld)\n",
-                    baselineKb, peakAfterBaselineKb, growth, growthKb);
-        if (growth > growthKb) {
+        if (stretches < 2)
+            std::printf("memory at the end: %ld kB (not checked for growth: no hour to compare with)\n", baselineKb);
+        else
+            std::printf("memory after the first hour: %ld kB, highest later: %ld kB, growth %ld kB (allowed %ld)\n",
+                        baselineKb, peakAfterBaselineKb, growth, growthKb);
+        if (stretches >= 2 && growth > growthKb) {
             std::printf("FAIL: memory grows\n");
             ++failures;
         }
