@@ -97,6 +97,8 @@ private:
     bool started_ = false;
     // Most components have no per-frame step; the host leaves them out of its per-frame pass.
     bool hasUpdate_ = true;
+    // Only a few components answer trigger volumes; overlaps that nobody hears need not be followed.
+    bool hearsTriggers_ = true;
     long createdFrame_ = 0;
     std::uint64_t sceneOrder_ = 0;  // object's place in the scene, then the component's place on it
 };
@@ -106,6 +108,16 @@ template <class T>
 constexpr bool OverridesUpdate() {
     if constexpr (requires { &T::Update; })
         return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;  // hidden from us: assume it does
+}
+
+// Whether T answers trigger volumes (either callback), known from its type alone.
+template <class T>
+constexpr bool OverridesTriggers() {
+    if constexpr (requires { &T::OnTriggerEnter; &T::OnTriggerExit; })
+        return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(TriggerVolume&)> ||
+               !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(TriggerVolume&)>;
     else
         return true;  // hidden from us: assume it does
 }

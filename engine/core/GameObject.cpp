@@ -139,6 +139,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     component->sceneOrder_ = (sceneIndex_ << 32) | components_.size();
     Component* raw = component.get();
+    if (raw->hearsTriggers_) ++triggerListeners_;
     components_.push_back(std::move(component));
     scene_->OnComponentAdded(raw);
 }

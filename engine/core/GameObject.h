@@ -71,6 +71,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         c->hasUpdate_ = OverridesUpdate<T>();
+        c->hearsTriggers_ = OverridesTriggers<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -96,6 +97,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Some component of this object answers trigger volumes.
+    bool HearsTriggers() const { return triggerListeners_ > 0; }
 
     Scene& GetScene() const { return *scene_; }
 
@@ -117,6 +120,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    int triggerListeners_ = 0;
     mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;  // GetComponent's answers so far
 };
 

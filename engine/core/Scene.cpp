@@ -171,11 +171,21 @@ void Scene::RunFirstFrameSteps() {
 }
 
 void Scene::RunPerFrameSteps() {
-    // Only first-frame steps add to the list, so it holds still while the steps run.
-    for (std::size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (!c->enabled || !c->gameObject_->ActiveInHierarchy()) continue;
-        Guarded(host_, c, "Frame step", [c] { c->Update(); });
+    // Only first-frame steps add to the list, so it holds still while the steps run. One guard round the
+    // whole pass: a step that fails is logged and the pass goes on after it, as if each were guarded.
+    std::size_t i = 0;
+    while (i < updaters_.size()) {
+        try {
+            for (; i < updaters_.size(); ++i) {
+                Component* c = updaters_[i];
+                if (c->enabled && c->gameObject_->ActiveInHierarchy()) c->Update();
+            }
+        } catch (const std::exception& e) {
+            Component* c = updaters_[i];
+            host_.log.Write(std::string("Frame step of ") + typeid(*c).name() + " on " + c->gameObject()->Path() +
+                            " failed: " + e.what());
+            ++i;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 // The host's frame order and object lifecycle, which the game depends on.
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,36 @@ TEST_F(FrameOrder, PerFrameStepsFollowSceneOrderWhenStartedInAnyFrame) {
     trace.clear();
     Frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"late", "inherited", "added", "off", "last"}));
+}
+
+// A step that throws is logged with where it failed; the steps after it in the same frame still run, and
+// it runs again the next frame.
+TEST_F(FrameOrder, AFailingPerFrameStepIsLoggedAndTheOthersGoOn) {
+    struct Stepper : engine::Component {
+        std::string tag;
+        bool fails = false;
+        void Update() override {
+            gTrace->push_back(tag);
+            if (fails) throw std::runtime_error("broken " + tag);
+        }
+    };
+    auto add = [&](const std::string& tag, bool fails) {
+        auto* s = Object(tag)->AddComponent<Stepper>();
+        s->tag = tag;
+        s->fails = fails;
+    };
+    add("a", true);
+    add("b", false);
+    add("c", true);
+    add("d", true);
+    add("e", false);
+    host->Awake();
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d", "e", "a", "b", "c", "d", "e"}));
+    EXPECT_TRUE(log->Contains("on c failed: broken c"));
+    EXPECT_EQ(std::count_if(log->lines.begin(), log->lines.end(),
+                            [](const std::string& l) { return l.rfind("Frame step of ", 0) == 0; }),
+              6);
 }
 
 // Whether an object is active is remembered between questions; every change below must be seen at once.
