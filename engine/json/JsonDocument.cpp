@@ -174,6 +174,21 @@ Json ParseJsonDocument(std::string_view text, std::size_t maxDepth) {
     return json_detail::ParseJsonDocumentByNlohmann(text, maxDepth);
 }
 
+void ReleaseJsonDocument(Json& doc) {
+    // Every container goes holding only plain values or empty containers, so nlohmann has nothing to move.
+    // The depth is the document's, at most the parser's limit.
+    if (auto* items = doc.get_ptr<Json::array_t*>()) {
+        for (Json& item : *items)
+            if (item.is_structured()) ReleaseJsonDocument(item);
+        items->clear();
+    } else if (auto* members = doc.get_ptr<Json::object_t*>()) {
+        for (auto& member : *members)
+            if (member.second.is_structured()) ReleaseJsonDocument(member.second);
+        members->clear();
+    }
+    doc = nullptr;
+}
+
 namespace json_detail {
 
 Json ParseJsonDocumentByNlohmann(std::string_view text, std::size_t maxDepth) {

@@ -89,6 +89,18 @@ TEST(JsonDocument, RefusesNestingPastTheLimitWithoutRecursing) {
     EXPECT_THROW(engine::ParseJsonDocument(objects), engine::JsonParseError);
 }
 
+TEST(JsonDocument, ReleasingEmptiesADocumentUpToTheNestingLimit) {
+    std::string mixed;
+    for (std::size_t i = 1; i < engine::kMaxJsonDepth / 2; ++i) mixed += R"({"k": "a string longer than the short ones", "v": [1, )";
+    mixed += "{}";
+    for (std::size_t i = 1; i < engine::kMaxJsonDepth / 2; ++i) mixed += "]}";
+    for (const std::string& text : {Nested(engine::kMaxJsonDepth), mixed, std::string("[]"), std::string("7")}) {
+        auto doc = engine::ParseJsonDocument(text);
+        engine::ReleaseJsonDocument(doc);
+        EXPECT_TRUE(doc.is_null()) << text;
+    }
+}
+
 TEST(JsonDocument, SyntaxErrorsSayWhereTheParserStopped) {
     try {
         engine::ParseJsonDocument(R"({"a": 1,})");
