@@ -24,6 +24,7 @@ bool SafeName(std::string_view name) {
 void AudioClips::SetDirectory(std::string directory) {
     directory_ = std::move(directory);
     cache_.clear();
+    ++generation_;
 }
 
 std::string AudioClips::PathOf(std::string_view name) const {

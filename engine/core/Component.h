@@ -43,6 +43,10 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     bool enabled = true;
     bool HasStarted() const { return started_; }
+    // A per-frame step with nothing to do leaves the host's per-frame pass until it is switched on again
+    // (by whatever gives it something to do); it keeps its place in scene order. On by default.
+    void SetStepping(bool on);
+    bool IsStepping() const { return stepping_; }
     bool IsActiveAndEnabled() const;
 
     // Host services, for brevity in game code.
@@ -97,6 +101,7 @@ private:
     bool started_ = false;
     // Most components have no per-frame step; the host leaves them out of its per-frame pass.
     bool hasUpdate_ = true;
+    bool stepping_ = true;
     // Only a few components answer trigger volumes; overlaps that nobody hears need not be followed.
     bool hearsTriggers_ = true;
     long createdFrame_ = 0;

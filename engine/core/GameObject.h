@@ -58,6 +58,8 @@ public:
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const;
+    // Position() and Rotation() in one walk up the hierarchy, the very same values.
+    void WorldPose(glm::vec3& position, glm::quat& rotation) const;
     void SetRotation(const glm::quat& world);
     glm::mat4 LocalToWorld() const;
     // A point of this object's space in the world, and back.
