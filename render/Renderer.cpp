@@ -76,6 +76,7 @@ struct Renderer::Impl {
     FrameBatch batch;
     FrameStats stats;
     bool measuring = false;
+    bool backgroundHidden = false;  // this frame, a floor fills the picture
     std::map<std::string, GLuint, std::less<>> textures;  // 0: the picture could not be read
     UiRenderer ui;
     bool uiReady = false;
@@ -225,6 +226,7 @@ void Renderer::Impl::DrawBoxes(const FrameView& view, Viewport picture) {
     auto& boxes = batch.opaque[static_cast<int>(MeshKind::Box)];
     const PixelRect whole{picture.x, picture.y, picture.x + picture.width, picture.y + picture.height};
     const auto covered = FindCoveredSlabs(boxes, view.viewProj, view.position, whole);
+    backgroundHidden = AFloorFillsThePicture(boxes, view.viewProj, view.position, whole);
     if (covered.empty()) {
         DrawInstances(MeshKind::Box, boxes);
         return;
@@ -353,7 +355,7 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     r.collector.Collect(scene, {scene.GetHost().time.time, view.position}, r.batch);
 
     r.DrawSolids(view, picture);
-    r.DrawBackground();
+    if (!r.backgroundHidden) r.DrawBackground();
     r.DrawShadows(view);
     r.DrawTransparent();
     r.DrawBillboards(scene, view);

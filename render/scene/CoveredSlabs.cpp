@@ -14,6 +14,10 @@ namespace {
 constexpr float kSlabThickness = 0.05f;  // thicker boxes are walls, blocks and furniture
 constexpr float kTopsApart = 0.004f;     // far more than the depth buffer tells apart in the studio
 constexpr int kHoleMargin = 1;           // pixels kept inside an upper floor's outline
+// Each piece is a draw call of its own, which costs about what a thousand pixels the depth test throws
+// away do: small holes are not worth it, nor a floor cut into many pieces.
+constexpr double kSmallestHole = 0.02;   // of the picture
+constexpr std::size_t kMostPieces = 8;
 
 // A floor's extent on the ground and its top.
 struct Slab {
@@ -91,28 +95,53 @@ std::vector<CoveredSlab> FindCoveredSlabs(const std::vector<SolidInstance>& boxe
     std::vector<Slab> slabs(boxes.size());
     std::vector<char> flat(boxes.size());
     std::vector<PixelRect> holes(boxes.size());
+    std::vector<char> holeKnown(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) flat[i] = AsSlab(boxes[i].model, slabs[i]);
     std::vector<CoveredSlab> covered;
     std::vector<PixelRect> next;
+    std::vector<std::pair<double, PixelRect>> found;
+    const double area = static_cast<double>(picture.x1 - picture.x0) * static_cast<double>(picture.y1 - picture.y0);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (!flat[i] || camera.y <= slabs[i].top) continue;
-        std::vector<PixelRect> drawIn{picture};
-        bool any = false;
+        found.clear();
         for (std::size_t j = 0; j < boxes.size(); ++j) {
             if (j == i || !flat[j] || slabs[j].top < slabs[i].top + kTopsApart || camera.y <= slabs[j].top ||
                 !Overlap(slabs[i], slabs[j]))
                 continue;
-            // Where the upper floor overhangs the lower, its outline still hides what is under it.
-            const PixelRect hole = Hole(slabs[j], viewProj, picture);
-            if (hole.Empty()) continue;
-            any = true;
+            if (!holeKnown[j]) {
+                holes[j] = Hole(slabs[j], viewProj, picture);
+                holeKnown[j] = 1;
+            }
+            const PixelRect& h = holes[j];
+            const double size = static_cast<double>(h.x1 - h.x0) * static_cast<double>(h.y1 - h.y0);
+            if (!h.Empty() && size >= kSmallestHole * area) found.push_back({size, h});
+        }
+        // The largest first: the smaller ones often lie inside them and cut nothing more.
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<PixelRect> drawIn{picture};
+        bool any = false;
+        for (const auto& [size, hole] : found) {
             next.clear();
             for (const PixelRect& r : drawIn) Subtract(r, hole, next);
+            if (next.size() > kMostPieces) continue;
+            any = true;
             drawIn.swap(next);
         }
         if (any) covered.push_back({i, std::move(drawIn)});
     }
     return covered;
+}
+
+bool AFloorFillsThePicture(const std::vector<SolidInstance>& boxes, const glm::mat4& viewProj, glm::vec3 camera,
+                           PixelRect picture) {
+    for (const SolidInstance& box : boxes) {
+        Slab slab;
+        if (!AsSlab(box.model, slab) || camera.y <= slab.top) continue;
+        const PixelRect top = Hole(slab, viewProj, picture);
+        if (!top.Empty() && top.x0 <= picture.x0 && top.y0 <= picture.y0 && top.x1 >= picture.x1 && top.y1 >= picture.y1)
+            return true;
+    }
+    return false;
 }
 
 } // namespace render

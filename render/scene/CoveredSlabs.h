@@ -29,4 +29,8 @@ struct CoveredSlab {
 std::vector<CoveredSlab> FindCoveredSlabs(const std::vector<SolidInstance>& boxes, const glm::mat4& viewProj,
                                           glm::vec3 camera, PixelRect picture);
 
+// Whether one floor's top surely covers the whole picture, so nothing behind the studio can show.
+bool AFloorFillsThePicture(const std::vector<SolidInstance>& boxes, const glm::mat4& viewProj, glm::vec3 camera,
+                           PixelRect picture);
+
 } // namespace render

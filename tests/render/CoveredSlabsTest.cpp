@@ -52,20 +52,24 @@ TEST(CoveredSlabs, WhatALowerFloorLeavesOutLiesUnderAnUpperFloorFromEveryCamera)
         Slab({-0.5f, 0.01f, 3.7f}, {6.95f, 0.02f, 7.25f}),  // a room's on that
         Slab({-4.f, 0.9f, 0.f}, {0.2f, 1.8f, 22.f}),        // a wall: never a floor
     };
+    // Where a view leaves no hole worth its draw calls, nothing is cut; what is cut must hold.
     const struct {
         const char* name;
         glm::vec3 eye, at;
+        bool cuts;
     } cameras[] = {
-        {"the studio's view", {-4.f, 14.f, -14.f}, {-4.f, 0.f, 0.f}},
-        {"from the side, turned", {-20.f, 9.f, -12.f}, {-4.f, 0.f, 2.f}},
-        {"close over a room", {-1.f, 5.f, 1.f}, {-0.5f, 0.f, 3.7f}},
-        {"nearly straight down", {-4.f, 30.f, -0.5f}, {-4.f, 0.f, 0.f}},
+        {"the studio's view", {-4.f, 14.f, -14.f}, {-4.f, 0.f, 0.f}, true},
+        {"from the side, turned", {-20.f, 9.f, -12.f}, {-4.f, 0.f, 2.f}, false},
+        {"close over a room", {-1.f, 5.f, 1.f}, {-0.5f, 0.f, 3.7f}, true},
+        {"nearly straight down", {-4.f, 30.f, -0.5f}, {-4.f, 0.f, 0.f}, true},
     };
     for (const auto& camera : cameras) {
         SCOPED_TRACE(camera.name);
         const glm::mat4 viewProj = Camera(camera.eye, camera.at);
         const auto covered = render::FindCoveredSlabs(boxes, viewProj, camera.eye, kPicture);
-        ASSERT_FALSE(covered.empty());
+        if (camera.cuts) {
+            ASSERT_FALSE(covered.empty());
+        }
         for (const auto& slab : covered) {
             ASSERT_LT(slab.box, 3u);
             const auto kept = [&](int x, int y) {
@@ -116,6 +120,23 @@ TEST(CoveredSlabs, OnlyLevelThinFloorsClearlyBelowTheUpperAndBelowTheCameraAreCu
         if (!covered.empty()) {
             EXPECT_EQ(covered[0].box, 0u);
         }
+    }
+}
+
+TEST(CoveredSlabs, TheSkyIsLeftOutOnlyWhereAFloorFillsThePicture) {
+    const std::vector<SolidInstance> lawn = {Slab({-4.f, -0.02f, 0.f}, {60.f, 0.02f, 60.f})};
+    const struct {
+        const char* name;
+        glm::vec3 eye, at;
+        bool fills;
+    } cameras[] = {
+        {"straight down on the studio", {-4.f, 30.f, -0.5f}, {-4.f, 0.f, 0.f}, true},
+        {"high above, the lawn's edges in sight", {-4.f, 120.f, -10.f}, {-4.f, 0.f, 0.f}, false},
+        {"looking out over the edge", {-4.f, 6.f, 20.f}, {-4.f, 3.f, 40.f}, false},
+    };
+    for (const auto& c : cameras) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render::AFloorFillsThePicture(lawn, Camera(c.eye, c.at), c.eye, kPicture), c.fills);
     }
 }
 
