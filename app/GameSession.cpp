@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/storage/WholeFile.h"
 #include "game/Game.h"
 
 namespace app {
@@ -14,13 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::optional<std::string> ReadFile(const std::string& path) { return engine::ReadWholeFile(path); }
 
 } // namespace
 

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # To build the game and play it, in a window or headless.
 GAME_PACKAGES=(
   cmake pkg-config g++ ccache
-  libsdl2-dev libepoxy-dev libstb-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libtweeny-dev
+  libsdl2-dev libepoxy-dev libstb-dev librecast-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libglm-dev libtweeny-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
 )

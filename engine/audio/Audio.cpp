@@ -12,15 +12,22 @@ void Audio::SetOutput(std::unique_ptr<AudioOutput> output) {
 }
 
 void Audio::PlayMusic(const AudioClip& clip, float volume) {
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+    // The game repeats its music every frame: the same clip, still kept, at the same volume changes nothing.
+    if (!music_.empty() && music_ == clip.name && musicVolume_ == volume && musicGeneration_ == clips.Generation())
+        return;
     auto data = clip.IsSet() ? clips.Get(clip.name) : nullptr;
     if (!data) {
         StopMusic();
         return;
     }
-    volume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
-    if (music_ == clip.name && musicVolume_ == volume) return;
+    if (music_ == clip.name && musicVolume_ == volume) {
+        musicGeneration_ = clips.Generation();
+        return;
+    }
     music_ = clip.name;
     musicVolume_ = volume;
+    musicGeneration_ = clips.Generation();
     output_->SetMusic(std::move(data), volume);
 }
 

@@ -33,6 +33,7 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::string music_;
     float musicVolume_ = 0.f;
+    int musicGeneration_ = 0;  // the clips' generation the music was found in
 };
 
 } // namespace engine

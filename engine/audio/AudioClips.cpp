@@ -1,10 +1,8 @@
 #include "engine/audio/AudioClips.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
+#include "engine/storage/WholeFile.h"
 
 namespace engine {
 
@@ -26,6 +24,7 @@ bool SafeName(std::string_view name) {
 void AudioClips::SetDirectory(std::string directory) {
     directory_ = std::move(directory);
     cache_.clear();
+    ++generation_;
 }
 
 std::string AudioClips::PathOf(std::string_view name) const {
@@ -46,12 +45,10 @@ std::shared_ptr<const ClipData> AudioClips::Load(std::string_view name) const {
     };
     if (!SafeName(name)) return fail("is not a clip name under the sounds folder");
     const std::string path = PathOf(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("not found: " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return fail("not found: " + path);
     std::string error;
-    auto sound = ParseWav(bytes.str(), &error);
+    auto sound = ParseWav(*bytes, &error);
     if (!sound) return fail("cannot be played: " + path + ": " + error);
     return std::make_shared<const ClipData>(ClipData{std::string(name), std::move(*sound)});
 }

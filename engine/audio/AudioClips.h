@@ -17,6 +17,8 @@ public:
 
     void SetDirectory(std::string directory);
     const std::string& Directory() const { return directory_; }
+    // Grows whenever the kept clips are let go of (a new folder): a clip found before may be gone.
+    int Generation() const { return generation_; }
 
     // Null when the clip is missing or unreadable; that writes one log line per clip name, not one per play.
     std::shared_ptr<const ClipData> Get(std::string_view name);
@@ -29,6 +31,7 @@ private:
 
     const Log* log_;
     std::string directory_;
+    int generation_ = 0;
     std::map<std::string, std::shared_ptr<const ClipData>, std::less<>> cache_;  // failures cached as null
 };
 

@@ -1,5 +1,8 @@
 #include "engine/audio/WavFile.h"
 
+#include <bit>
+#include <cstring>
+
 namespace engine {
 
 namespace {
@@ -61,7 +64,10 @@ std::optional<PcmSound> ParseWav(std::string_view b, std::string* error) {
             const std::size_t frameBytes = static_cast<std::size_t>(bits / 8) * sound.channels;
             const std::size_t count = size / frameBytes * sound.channels;
             sound.samples.resize(count);
-            if (bits == 16) {
+            if (bits == 16 && std::endian::native == std::endian::little) {
+                // The file's own byte order: the music's samples are taken over as they lie.
+                std::memcpy(sound.samples.data(), b.data() + body, count * sizeof(std::int16_t));
+            } else if (bits == 16) {
                 for (std::size_t i = 0; i < count; ++i)
                     sound.samples[i] = static_cast<std::int16_t>(U16(b, body + 2 * i));
             } else {

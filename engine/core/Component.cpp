@@ -5,6 +5,8 @@
 
 namespace engine {
 
+void Component::SetStepping(bool on) { scene().SetStepping(this, on); }
+
 bool Component::IsActiveAndEnabled() const { return enabled && gameObject_ && gameObject_->ActiveInHierarchy(); }
 
 Host& Component::host() const { return gameObject_->GetScene().GetHost(); }

@@ -43,6 +43,10 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     bool enabled = true;
     bool HasStarted() const { return started_; }
+    // A per-frame step with nothing to do leaves the host's per-frame pass until it is switched on again
+    // (by whatever gives it something to do); it keeps its place in scene order. On by default.
+    void SetStepping(bool on);
+    bool IsStepping() const { return stepping_; }
     bool IsActiveAndEnabled() const;
 
     // Host services, for brevity in game code.
@@ -97,6 +101,9 @@ private:
     bool started_ = false;
     // Most components have no per-frame step; the host leaves them out of its per-frame pass.
     bool hasUpdate_ = true;
+    bool stepping_ = true;
+    // Only a few components answer trigger volumes; overlaps that nobody hears need not be followed.
+    bool hearsTriggers_ = true;
     long createdFrame_ = 0;
     std::uint64_t sceneOrder_ = 0;  // object's place in the scene, then the component's place on it
 };
@@ -106,6 +113,16 @@ template <class T>
 constexpr bool OverridesUpdate() {
     if constexpr (requires { &T::Update; })
         return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;  // hidden from us: assume it does
+}
+
+// Whether T answers trigger volumes (either callback), known from its type alone.
+template <class T>
+constexpr bool OverridesTriggers() {
+    if constexpr (requires { &T::OnTriggerEnter; &T::OnTriggerExit; })
+        return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(TriggerVolume&)> ||
+               !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(TriggerVolume&)>;
     else
         return true;  // hidden from us: assume it does
 }

@@ -130,6 +130,17 @@ glm::quat GameObject::Rotation() const {
     return r;
 }
 
+void GameObject::WorldPose(glm::vec3& position, glm::quat& rotation) const {
+    glm::vec3 p = transform.localPosition;
+    glm::quat r = transform.localRotation;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        p = o->transform.localPosition + o->transform.localRotation * (o->transform.localScale * p);
+        r = o->transform.localRotation * r;
+    }
+    position = p;
+    rotation = r;
+}
+
 void GameObject::SetRotation(const glm::quat& world) {
     transform.localRotation = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
 }
@@ -139,6 +150,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     component->sceneOrder_ = (sceneIndex_ << 32) | components_.size();
     Component* raw = component.get();
+    if (raw->hearsTriggers_) ++triggerListeners_;
     components_.push_back(std::move(component));
     scene_->OnComponentAdded(raw);
 }

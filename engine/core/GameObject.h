@@ -58,6 +58,8 @@ public:
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const;
+    // Position() and Rotation() in one walk up the hierarchy, the very same values.
+    void WorldPose(glm::vec3& position, glm::quat& rotation) const;
     void SetRotation(const glm::quat& world);
     glm::mat4 LocalToWorld() const;
     // A point of this object's space in the world, and back.
@@ -71,6 +73,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         c->hasUpdate_ = OverridesUpdate<T>();
+        c->hearsTriggers_ = OverridesTriggers<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -96,6 +99,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Some component of this object answers trigger volumes.
+    bool HearsTriggers() const { return triggerListeners_ > 0; }
 
     Scene& GetScene() const { return *scene_; }
 
@@ -117,6 +122,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    int triggerListeners_ = 0;
     mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;  // GetComponent's answers so far
 };
 

@@ -161,7 +161,7 @@ void Scene::RunFirstFrameSteps() {
         }
         c->started_ = true;
         anyStarted = true;
-        if (c->hasUpdate_) startedNow_.push_back(c);
+        if (c->hasUpdate_ && c->stepping_) startedNow_.push_back(c);
         Guarded(host_, c, "First frame", [c] { c->Start(); });
     }
     if (!anyStarted) return;
@@ -171,11 +171,42 @@ void Scene::RunFirstFrameSteps() {
 }
 
 void Scene::RunPerFrameSteps() {
-    // Only first-frame steps add to the list, so it holds still while the steps run.
-    for (std::size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (!c->enabled || !c->gameObject_->ActiveInHierarchy()) continue;
-        Guarded(host_, c, "Frame step", [c] { c->Update(); });
+    // Only first-frame steps and components switching their stepping change the list; the latter keep
+    // passAt_ right. One guard round the whole pass: a step that fails is logged and the pass goes on
+    // after it, as if each were guarded.
+    inPass_ = true;
+    passAt_ = 0;
+    Component* c = nullptr;
+    while (passAt_ < updaters_.size()) {
+        try {
+            for (; passAt_ < updaters_.size(); ++passAt_) {
+                c = updaters_[passAt_];
+                if (c->enabled && c->gameObject_->ActiveInHierarchy()) c->Update();
+            }
+        } catch (const std::exception& e) {
+            host_.log.Write(std::string("Frame step of ") + typeid(*c).name() + " on " + c->gameObject()->Path() +
+                            " failed: " + e.what());
+            ++passAt_;
+        }
+    }
+    inPass_ = false;
+}
+
+void Scene::SetStepping(Component* c, bool on) {
+    if (c->stepping_ == on) return;
+    c->stepping_ = on;
+    // Not started yet: the first-frame pass lists it then, if it is on.
+    if (!c->started_ || !c->hasUpdate_) return;
+    const auto at = std::lower_bound(updaters_.begin(), updaters_.end(), c, InSceneOrder);
+    const std::size_t k = static_cast<std::size_t>(at - updaters_.begin());
+    // During the pass, one before or at the current place has had its turn this frame (or is having it);
+    // one after it gets its turn as it would have, had it never left.
+    if (on) {
+        updaters_.insert(at, c);
+        if (inPass_ && k <= passAt_) ++passAt_;
+    } else if (at != updaters_.end() && *at == c) {
+        updaters_.erase(at);
+        if (inPass_ && k <= passAt_) --passAt_;  // wraps at 0 and comes back with the loop's step
     }
 }
 

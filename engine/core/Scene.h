@@ -84,6 +84,7 @@ public:
     void OnQuietDeactivation() { ++quietDeactivations_; }
     const std::uint64_t* QuietDeactivations() const { return &quietDeactivations_; }
     void OnComponentAdded(Component* component);
+    void SetStepping(Component* component, bool on);
 
 private:
     friend class SceneBound;
@@ -103,6 +104,9 @@ private:
     std::vector<Component*> arrived_;   // added since the last first-frame pass, not yet in unstarted_
     std::vector<Component*> updaters_;  // started, with a per-frame step of their own
     std::vector<Component*> startedNow_;
+    // Where the per-frame pass is, while it runs: components leaving or joining it keep it in step.
+    std::size_t passAt_ = 0;
+    bool inPass_ = false;
     std::uint64_t activations_ = 0;
     std::uint64_t quietDeactivations_ = 0;
     std::uint64_t scannedActivations_ = 0;

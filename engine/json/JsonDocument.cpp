@@ -1,7 +1,10 @@
 #include "engine/json/JsonDocument.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+#include <simdjson.h>
 
 namespace engine {
 
@@ -86,9 +89,109 @@ private:
     std::size_t byte_ = 0;
 };
 
+// The same document built from simdjson's tree, for the files the game reads at every start. Whenever
+// the two libraries could disagree, or simdjson refuses the text, the document is left to the builder
+// above, so a broken file gets exactly its message and byte.
+class FastReader {
+public:
+    explicit FastReader(std::size_t maxDepth) : maxDepth_(maxDepth) {}
+
+    std::optional<Json> Read(std::string_view text) {
+        if (!Agrees(text)) return std::nullopt;
+        simdjson::dom::parser parser;
+        // One level past ours, so that a deeper text stops early and is refused by the builder.
+        if (parser.allocate(text.size(), maxDepth_ + 1) != simdjson::SUCCESS) return std::nullopt;
+        simdjson::dom::element root;
+        if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+        Json doc;
+        if (!Convert(root, doc, 0)) return std::nullopt;
+        return doc;
+    }
+
+private:
+    // Escaped code points (nlohmann's rules on surrogates are the ones kept) and an integer written
+    // "-0" (nlohmann keeps it signed, simdjson's tree cannot tell it from 0) go to the builder.
+    static bool Agrees(std::string_view text) {
+        if (text.find("\\u") != std::string_view::npos) return false;
+        for (auto at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+            const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+            if (next != '.' && next != 'e' && next != 'E') return false;
+        }
+        return true;
+    }
+
+    bool Convert(simdjson::dom::element e, Json& out, std::size_t depth) const {
+        using Type = simdjson::dom::element_type;
+        switch (e.type()) {
+        case Type::ARRAY: {
+            if (depth >= maxDepth_) return false;
+            const simdjson::dom::array items = e.get_array().value_unsafe();
+            out = Json::array();
+            auto& values = *out.get_ptr<Json::array_t*>();
+            values.reserve(items.size());
+            for (const simdjson::dom::element item : items)
+                if (!Convert(item, values.emplace_back(), depth + 1)) return false;
+            return true;
+        }
+        case Type::OBJECT: {
+            if (depth >= maxDepth_) return false;
+            const simdjson::dom::object fields = e.get_object().value_unsafe();
+            out = Json::object();
+            auto& members = *out.get_ptr<Json::object_t*>();
+            members.reserve(fields.size());
+            for (const simdjson::dom::key_value_pair field : fields) {
+                // A repeated key: the earlier value goes and the key takes the last place, as above.
+                const auto earlier = std::find_if(members.begin(), members.end(),
+                                                  [&field](const auto& m) { return m.first == field.key; });
+                if (earlier != members.end()) members.erase(earlier);
+                members.emplace_back(std::string(field.key), nullptr);
+                if (!Convert(field.value, members.back().second, depth + 1)) return false;
+            }
+            return true;
+        }
+        case Type::INT64: {
+            // nlohmann reads a whole number without a sign as unsigned.
+            const std::int64_t v = e.get_int64().value_unsafe();
+            out = v >= 0 ? Json(static_cast<Json::number_unsigned_t>(v)) : Json(v);
+            return true;
+        }
+        case Type::UINT64: out = e.get_uint64().value_unsafe(); return true;
+        case Type::DOUBLE: out = e.get_double().value_unsafe(); return true;
+        case Type::STRING: out = std::string(e.get_string().value_unsafe()); return true;
+        case Type::BOOL: out = e.get_bool().value_unsafe(); return true;
+        case Type::NULL_VALUE: out = nullptr; return true;
+        }
+        return false;
+    }
+
+    std::size_t maxDepth_;
+};
+
 } // namespace
 
 Json ParseJsonDocument(std::string_view text, std::size_t maxDepth) {
+    if (auto doc = FastReader(maxDepth).Read(text)) return std::move(*doc);
+    return json_detail::ParseJsonDocumentByNlohmann(text, maxDepth);
+}
+
+void ReleaseJsonDocument(Json& doc) {
+    // Every container goes holding only plain values or empty containers, so nlohmann has nothing to move.
+    // The depth is the document's, at most the parser's limit.
+    if (auto* items = doc.get_ptr<Json::array_t*>()) {
+        for (Json& item : *items)
+            if (item.is_structured()) ReleaseJsonDocument(item);
+        items->clear();
+    } else if (auto* members = doc.get_ptr<Json::object_t*>()) {
+        for (auto& member : *members)
+            if (member.second.is_structured()) ReleaseJsonDocument(member.second);
+        members->clear();
+    }
+    doc = nullptr;
+}
+
+namespace json_detail {
+
+Json ParseJsonDocumentByNlohmann(std::string_view text, std::size_t maxDepth) {
     Json root;
     Builder builder(root, maxDepth);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
@@ -98,4 +201,5 @@ Json ParseJsonDocument(std::string_view text, std::size_t maxDepth) {
     return root;
 }
 
+} // namespace json_detail
 } // namespace engine

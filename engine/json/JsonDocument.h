@@ -24,4 +24,14 @@ public:
 // quotes the text, which may hold secrets.
 nlohmann::ordered_json ParseJsonDocument(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
 
+// Empties a document read by ParseJsonDocument, leaves first: nlohmann's own destructor moves every value
+// of a large document through a growing stack of its own, which cost half as much as reading it.
+void ReleaseJsonDocument(nlohmann::ordered_json& doc);
+
+namespace json_detail {
+// The same document read by nlohmann's parser alone: what a text that the fast reader leaves aside gets,
+// and what the tests hold the fast reader to.
+nlohmann::ordered_json ParseJsonDocumentByNlohmann(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
+} // namespace json_detail
+
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json/JsonDocument.h"
 #include "engine/json/RecordFields.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ void CheckRecordRules(const T& record, std::string_view resourceName, std::size_
 // A table as the game loads it: every row read, and the first fault of a row's own rules an error.
 template <DescribesFields T>
 std::vector<T> ReadTable(std::string_view resourceName, std::string_view jsonText) {
-    const Json table = ParseRecordTable(resourceName, jsonText);
+    Json table = ParseRecordTable(resourceName, jsonText);
     std::vector<T> records;
     records.reserve(table.size());
     for (std::size_t row = 0; row < table.size(); ++row) records.push_back(ReadRecord<T>(resourceName, row, table[row]));
@@ -90,15 +91,17 @@ std::vector<T> ReadTable(std::string_view resourceName, std::string_view jsonTex
     for (std::size_t row = 0; row < table.size() && faults.empty(); ++row)
         CheckRecordRules(records[row], resourceName, row, table[row], faults);
     if (!faults.empty()) throw DataError(faults.front());
+    ReleaseJsonDocument(table);
     return records;
 }
 
 template <DescribesFields T>
 std::vector<T> ReadRecords(std::string_view resourceName, std::string_view jsonText) {
-    const Json table = ParseRecordTable(resourceName, jsonText);
+    Json table = ParseRecordTable(resourceName, jsonText);
     std::vector<T> records;
     records.reserve(table.size());
     for (std::size_t row = 0; row < table.size(); ++row) records.push_back(ReadRecord<T>(resourceName, row, table[row]));
+    ReleaseJsonDocument(table);
     return records;
 }
 

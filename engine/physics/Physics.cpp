@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Host.h"
 #include "engine/physics/TriggerVolume.h"
 
@@ -58,18 +60,58 @@ void Physics::SortInSceneOrder(Scene& scene) {
 }
 
 void Physics::FindOverlaps(std::vector<Pair>& pairs) {
+    // A pair matters only when one side's object hears triggers (the door, not the people passing each
+    // other): listeners first, and nobody else's bounds while none is live.
+    // NOTE: so a listener added to an object already overlapping another hears an enter at the next step.
     live_.clear();
     for (std::size_t i = 0; i < volumes_.size(); ++i) {
-        if (!volumes_[i]->IsActiveAndEnabled()) continue;
+        if (!volumes_[i]->gameObject()->HearsTriggers() || !volumes_[i]->IsActiveAndEnabled()) continue;
         TriggerBounds b = volumes_[i]->WorldBounds();
-        if (b.valid) live_.push_back({b, i});
+        if (b.valid) live_.push_back({b, i, true});
     }
+    found_.clear();
+    pairs.clear();
+    if (live_.empty()) return;
+    const std::size_t listeners = live_.size();
+    // Whoever is surely outside every listener's reach overlaps none of them.
+    glm::vec3 lo = live_[0].bounds.min, hi = live_[0].bounds.max;
+    for (std::size_t k = 1; k < listeners; ++k) {
+        lo = glm::min(lo, live_[k].bounds.min);
+        hi = glm::max(hi, live_[k].bounds.max);
+    }
+    for (std::size_t i = 0; i < volumes_.size(); ++i) {
+        if (volumes_[i]->gameObject()->HearsTriggers() || !volumes_[i]->IsActiveAndEnabled()) continue;
+        if (volumes_[i]->SurelyOutside(lo, hi)) continue;
+        TriggerBounds b = volumes_[i]->WorldBounds();
+        if (b.valid) live_.push_back({b, i, false});
+    }
+    if (listeners <= kFewListeners)
+        PairListeners(listeners);
+    else
+        Sweep();
+    std::sort(found_.begin(), found_.end());
+    for (const auto& [i, j] : found_) pairs.push_back({volumes_[i], volumes_[j]});
+}
 
-    // Broad phase: sweep along x, so only volumes whose x ranges meet are tested.
+void Physics::Test(const Live& a, const Live& b) {
+    if (volumes_[a.index]->gameObject() == volumes_[b.index]->gameObject()) return;
+    if (TriggerVolume::Overlap(a.bounds, b.bounds)) found_.emplace_back(std::minmax(a.index, b.index));
+}
+
+void Physics::PairListeners(std::size_t listeners) {
+    // Each listener against everyone after it: the listeners come first in live_.
+    for (std::size_t k = 0; k < listeners; ++k)
+        for (std::size_t m = k + 1; m < live_.size(); ++m) Test(live_[k], live_[m]);
+}
+
+void Physics::Sweep() {
+    // Many listeners: sweep along x, so only volumes whose x ranges meet are tested.
     // The order is total (ties by scene order), so any sort gives the same one: most frames last frame's
     // order is still right or nearly, and a pass of insertion sort is all it takes.
     auto before = [&](std::size_t l, std::size_t r) {
-        return live_[l].bounds.min.x != live_[r].bounds.min.x ? live_[l].bounds.min.x < live_[r].bounds.min.x : l < r;
+        const Live& x = live_[l];
+        const Live& y = live_[r];
+        return x.bounds.min.x != y.bounds.min.x ? x.bounds.min.x < y.bounds.min.x : x.index < y.index;
     };
     if (byX_.size() != live_.size()) {
         byX_.resize(live_.size());
@@ -84,18 +126,13 @@ void Physics::FindOverlaps(std::vector<Pair>& pairs) {
                 std::swap(byX_[m], byX_[m - 1]);
         if (swaps > limit) std::sort(byX_.begin(), byX_.end(), before);
     }
-    found_.clear();
     for (std::size_t k = 0; k < byX_.size(); ++k) {
         const Live& a = live_[byX_[k]];
         for (std::size_t m = k + 1; m < byX_.size() && live_[byX_[m]].bounds.min.x < a.bounds.max.x; ++m) {
             const Live& b = live_[byX_[m]];
-            if (volumes_[a.index]->gameObject() == volumes_[b.index]->gameObject()) continue;
-            if (TriggerVolume::Overlap(a.bounds, b.bounds)) found_.emplace_back(std::minmax(a.index, b.index));
+            if (a.hears || b.hears) Test(a, b);
         }
     }
-    std::sort(found_.begin(), found_.end());
-    pairs.clear();
-    for (const auto& [i, j] : found_) pairs.push_back({volumes_[i], volumes_[j]});
 }
 
 void Physics::Send(Scene& scene, const Pair& pair, bool enter) {

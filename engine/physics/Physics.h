@@ -36,7 +36,11 @@ private:
     };
 
     void SortInSceneOrder(Scene& scene);
+    struct Live;
     void FindOverlaps(std::vector<Pair>& pairs);
+    void Test(const Live& a, const Live& b);
+    void PairListeners(std::size_t listeners);
+    void Sweep();
     void Send(Scene& scene, const Pair& pair, bool enter);
     bool Removed(const TriggerVolume* v) const;
 
@@ -50,7 +54,10 @@ private:
     struct Live {
         TriggerBounds bounds;
         std::size_t index;  // into volumes_, so scene order
+        bool hears;         // its object hears triggers
     };
+    // Up to this many listeners, each is tested against every volume; beyond, the sweep.
+    static constexpr std::size_t kFewListeners = 4;
     std::vector<Live> live_;
     std::vector<std::size_t> byX_;
     std::vector<std::pair<std::size_t, std::size_t>> found_;

@@ -106,6 +106,31 @@ TriggerBounds TriggerVolume::WorldBounds() const {
     return b;
 }
 
+bool TriggerVolume::SurelyOutside(const glm::vec3& lo, const glm::vec3& hi) const {
+    const GameObject& o = *gameObject();
+    if (o.Parent()) return false;
+    // However the object is turned, its offset and half-sizes along x and z add up to no more than this.
+    const glm::vec3 scale = glm::abs(o.transform.localScale);
+    const glm::vec3 offset = glm::abs(center) * scale;
+    float aside = 0.f, up = 0.f;
+    if (shape == TriggerShape::Sphere) {
+        const float r = radius * std::max({scale.x, scale.y, scale.z});
+        aside = offset.x + offset.z + r;
+        up = offset.y + r;
+    } else {
+        const glm::vec3 half = glm::abs(size) * scale * 0.5f;
+        aside = offset.x + offset.z + half.x + half.z;
+        up = offset.y + half.y;
+    }
+    const glm::vec3& p = o.transform.localPosition;
+    // Room for rounding; a broken number fails every test below, so the volume is looked at in full.
+    const float slack = 1e-3f + 1e-4f * (aside + up + std::abs(p.x) + std::abs(p.y) + std::abs(p.z));
+    aside += slack;
+    up += slack;
+    return p.x - aside >= hi.x || p.x + aside <= lo.x || p.z - aside >= hi.z || p.z + aside <= lo.z ||
+           p.y - up >= hi.y || p.y + up <= lo.y;
+}
+
 bool TriggerVolume::Overlap(const TriggerBounds& a, const TriggerBounds& b) {
     if (!a.valid || !b.valid) return false;
     // Touching is not overlapping: rooms that share a wall do not trigger each other.

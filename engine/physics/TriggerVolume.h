@@ -46,6 +46,9 @@ public:
     bool CompareTag(std::string_view tag) const { return Tag() == tag; }
 
     TriggerBounds WorldBounds() const;
+    // True only when the volume certainly lies outside the box [lo, hi]: a cheap look, without its turn,
+    // for volumes on objects at the top of the scene; false whenever it cannot tell.
+    bool SurelyOutside(const glm::vec3& lo, const glm::vec3& hi) const;
     static bool Overlap(const TriggerBounds& a, const TriggerBounds& b);
 
     void Awake() override;

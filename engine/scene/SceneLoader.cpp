@@ -211,6 +211,7 @@ void LoadScene(Scene& scene, const ComponentRegistry& registry, std::string_view
     Builder builder(scene, registry, file);
     for (const auto& def : doc["objects"]) builder.Build(def, nullptr, false, "");
     builder.Resolve();
+    ReleaseJsonDocument(doc);
 }
 
 } // namespace engine

@@ -44,6 +44,10 @@ void HouseAdPanel::Close() {
 void HouseAdPanel::Click() { host().services.HouseAds().ClickAd(); }
 
 void HouseAdPanel::Refresh() {
+    if (!host().services.HouseAds().Showing()) {
+        if (Panel && Panel->ActiveSelf()) Panel->SetActive(false);
+        return;
+    }
     const auto ad = host().services.HouseAds().CurrentAd();
     if (Panel && Panel->ActiveSelf() != ad.has_value()) Panel->SetActive(ad.has_value());
     if (!ad) return;

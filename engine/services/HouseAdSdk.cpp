@@ -120,6 +120,11 @@ std::optional<ShownHouseAd> HouseAdSdk::CurrentAd() const {
     return shown_;
 }
 
+bool HouseAdSdk::Showing() const {
+    std::lock_guard lock(mu_);
+    return shown_.has_value();
+}
+
 bool HouseAdSdk::CloseAd() {
     std::lock_guard lock(mu_);
     if (!shown_ || !shown_->CanClose()) return false;

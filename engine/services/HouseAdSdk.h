@@ -70,6 +70,7 @@ public:
 
     // The advert panel's controls.
     std::optional<ShownHouseAd> CurrentAd() const;
+    bool Showing() const;  // what the music and the panel ask every frame, without a copy of the advert
     // False while the interstitial's wait is not over, or with nothing shown.
     bool CloseAd();
     void ClickAd();

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/storage/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -39,11 +39,7 @@ std::optional<std::string> ResourceStore::LoadText(std::string_view path) const 
     if (!IsSafe(path)) return std::nullopt;
     for (const auto& candidate : Candidates(root_, path)) {
         if (!IsFile(candidate)) continue;
-        std::ifstream in(candidate, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad() || !in.is_open()) return std::nullopt;
-        return std::move(text).str();
+        return ReadWholeFile(candidate.string());
     }
     return std::nullopt;
 }

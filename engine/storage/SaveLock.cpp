@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,8 +56,15 @@ SaveLock SaveLock::Acquire(const std::string& savePath, Result& result, std::str
         return lock;
     }
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-        // The id is only a courtesy to the next copy; the lock is what counts.
+    // The id is only a courtesy to the next copy; the lock is what counts. It is written over the last
+    // one, and the file cut only when that was longer: a cut waits on the file system's journal, and the
+    // last id is most often as long. A save opened read-only takes neither.
+    struct stat info {};
+    const bool written = pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    if (written && fstat(fd, &info) == 0 && info.st_size != static_cast<off_t>(pid.size())) {
+        if (ftruncate(fd, static_cast<off_t>(pid.size())) != 0) {
+            // Left longer, the file names no process to the next copy.
+        }
     }
     lock.fd_ = fd;
     result = Result::Held;

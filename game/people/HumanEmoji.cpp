@@ -33,6 +33,7 @@ void HumanEmoji::ShowEmoji(int _id) {
 // Shows may overlap; the first to end shrinks the bubble and clears Showing for all of them.
 engine::Routine HumanEmoji::PlayShowAnimation() {
     Showing = true;
+    SetStepping(true);
     EmojiContainer->transform.localScale = glm::vec3(0.f);
     host().tweens.Scale(EmojiContainer, glm::vec3(kShownScale), kPopSeconds);
     co_await engine::WaitForSeconds(kShowSeconds);
@@ -41,7 +42,13 @@ engine::Routine HumanEmoji::PlayShowAnimation() {
 }
 
 void HumanEmoji::Update() {
-    if (!Showing || !MainCamera || !EmojiContainer) return;
+    // A hidden bubble has nothing to face; the next show wakes the step.
+    if (!Showing) {
+        SetStepping(false);
+        return;
+    }
+    // Where the bubble faces is for the eye only: nothing reads it on a frame that is not drawn.
+    if (!MainCamera || !EmojiContainer || !host().Draws()) return;
     const glm::vec3 toCamera = MainCamera->Position() - EmojiContainer->Position();
     if (glm::length(toCamera) < 1e-4f) return;
     const glm::vec3 forward = glm::normalize(toCamera);

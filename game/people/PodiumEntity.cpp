@@ -39,6 +39,7 @@ engine::Routine PodiumEntity::UpdateLogic() {
         Human* candidate = WaitingLine::Instance->GiveGuest();
         if (!candidate) continue;
         CurrentSpeaker = candidate;
+        Wake();
 
         // Held for this candidate: an upgrade during the performance counts from the next one.
         const RoomConfig row = *CastingRow(CurrentLevel);
@@ -52,6 +53,7 @@ engine::Routine PodiumEntity::UpdateLogic() {
         co_await engine::WaitUntil([this] { return SpeakerInPlace(); });
 
         InProgress = true;
+        Wake();
         SetIndicatorVisible(true);
         host().tweens.Rotate(candidate->gameObject(), gameObject()->Rotation(), kTurnSeconds);
         candidate->PlayCastingAnimation();

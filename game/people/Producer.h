@@ -25,6 +25,7 @@ public:
     void InitMe() override;
     void UseIt(Human* _human) override;
     void UpdateTimer() override;
+    bool Idle() const override { return false; }  // its timer runs for its listeners
     engine::Routine UpdateLogic() override;
 
     bool HearingRuns() const { return !AllListener.empty(); }

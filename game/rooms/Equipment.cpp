@@ -134,6 +134,7 @@ void Equipment::InitMe() {
 void Equipment::UseIt(Human* _human) {
     CurrentSpeaker = _human;
     IsBusy = true;
+    Wake();
 }
 
 void Equipment::BuyMe() {
@@ -210,6 +211,7 @@ engine::Routine Equipment::UpdateLogic() {
         InProgress = true;
         worker->SwitchStateNMA(false);
         HumanInPlace = true;
+        Wake();
         if (CanGrabbed && ThingMeshRenderer) {
             ThingMeshRenderer->SetActive(false);
             if (worker->Barbell) worker->Barbell->SetActive(true);
@@ -261,9 +263,11 @@ void Equipment::HumanPlaceUpdate() {
     engine::GameObject* pose = PivotAnimation ? PivotAnimation : gameObject();
     engine::GameObject* body = CurrentSpeaker->gameObject();
     // Normalised linear blend, as the usual hosts' Lerp of rotations does.
-    glm::quat from = body->Rotation(), to = pose->Rotation();
+    glm::quat from, to;
+    glm::vec3 at, target;
+    body->WorldPose(at, from);
+    pose->WorldPose(target, to);
     if (glm::dot(from, to) < 0.f) to = -to;
-    const glm::vec3 at = body->Position(), target = pose->Position();
     // Once the blend has closed in, a frame changes nothing anyone could see.
     if (glm::distance(at, target) < kSettled && 1.f - glm::dot(from, to) < kSettled) return;
     body->SetRotation(glm::normalize(glm::lerp(from, to, glm::clamp(t, 0.f, 1.f))));

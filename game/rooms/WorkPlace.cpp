@@ -49,6 +49,7 @@ void WorkPlace::Update() {
     if (InProgress) UpdateIndicator();
     UpdateTimer();
     HumanPlaceUpdate();
+    if (Idle()) SetStepping(false);
 }
 
 } // namespace game

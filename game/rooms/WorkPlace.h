@@ -28,6 +28,10 @@ public:
     virtual void MyStart();
     virtual void UpdateTimer();
     virtual void HumanPlaceUpdate() {}
+    // Nothing for the frame step to do until work begins or a worker sits down: it leaves the host's
+    // per-frame pass and Wake brings it back.
+    virtual bool Idle() const { return !InProgress && !(HumanInPlace && CurrentSpeaker); }
+    void Wake() { SetStepping(true); }
     void UpdateIndicator();
     bool SpeakerInPlace() const;
     // The indicator's object, shown while work runs.

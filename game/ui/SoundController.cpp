@@ -60,7 +60,7 @@ void SoundController::RefreshMusic() {
         return;
     }
     // Paused, it goes silent but keeps its place for the return.
-    const bool advert = host().services.HouseAds().CurrentAd().has_value();
+    const bool advert = host().services.HouseAds().Showing();
     audio.PlayMusic(_musicClip, paused_ ? 0.f : kMusicVolume * (advert ? kUnderAdvert : 1.f));
 }
 

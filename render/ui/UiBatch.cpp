@@ -31,7 +31,10 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// One program for each kind of quad, with the fill test only where a fill is set: the software
+// rasteriser runs every branch of a shader for every pixel, so a single program that could do it all
+// cost the interface most of its frame.
+constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
@@ -42,7 +45,6 @@ out vec4 outColor;
 const float PI = 3.14159265;
 
 bool InsideFill() {
-    if (vFill.x < -0.5) return true;
     int method = int(vFill.x + 0.5);
     float amount = vFill.y;
     int origin = int(vFill.z + 0.5);
@@ -57,26 +59,28 @@ bool InsideFill() {
 }
 
 void main() {
+#if FILL
     if (!InsideFill()) discard;
+#endif
     vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
-    int mode = int(vShape.w + 0.5);
-    if (mode == 0) {
-        outColor = texture(uTexture, vUv) * tint;
-    } else if (mode == 1) {
-        outColor = tint * texture(uTexture, vUv).r;
-    } else {
-        vec2 size = vShape.xy;
-        float r = min(vShape.z, 0.5 * min(size.x, size.y));
-        vec2 q = abs((vLocal - 0.5) * size) - 0.5 * size + r;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        outColor = tint * clamp(0.5 - d, 0.0, 1.0);
-    }
+#if MODE == 0
+    outColor = texture(uTexture, vUv) * tint;
+#elif MODE == 1
+    outColor = tint * texture(uTexture, vUv).r;
+#else
+    vec2 size = vShape.xy;
+    float r = min(vShape.z, 0.5 * min(size.x, size.y));
+    vec2 q = abs((vLocal - 0.5) * size) - 0.5 * size + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    outColor = tint * clamp(0.5 - d, 0.0, 1.0);
+#endif
 }
 )";
 
-unsigned Compile(GLenum type, const char* source, std::string& error) {
+unsigned Compile(GLenum type, const std::string& source, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -94,40 +98,51 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
 
 UiBatch::~UiBatch() {
     // The context may already be gone when the front end failed to start.
-    if (!program_) return;
-    glDeleteProgram(program_);
+    if (!programs_[0].id) return;
+    for (const auto& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteTextures(1, &white_);
 }
 
+unsigned UiBatch::Link(unsigned vs, int variant, std::string& error) {
+    const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(variant / 2) + "\n#define FILL " +
+                                 std::to_string(variant % 2) + "\n" + kFragmentShader;
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) return 0;
+    unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDetachShader(program, vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("interface shader does not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    glUseProgram(0);
+    return program;
+}
+
 bool UiBatch::Init(std::string& error) {
     const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vs) return false;
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
+    for (int v = 0; v < kVariants; ++v) {
+        programs_[v].id = Link(vs, v, error);
+        if (!programs_[v].id) break;
+        programs_[v].viewport = glGetUniformLocation(programs_[v].id, "uViewport");
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
     glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("interface shader does not link: ") + log;
-        glDeleteProgram(program_);
-        program_ = 0;
-        return false;
-    }
-    projection_ = glGetUniformLocation(program_, "uViewport");
-    sampler_ = glGetUniformLocation(program_, "uTexture");
+    if (!programs_[kVariants - 1].id) return false;
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -159,7 +174,9 @@ bool UiBatch::Init(std::string& error) {
 
 void UiBatch::Add(const Quad& q) {
     const unsigned texture = q.texture ? q.texture : white_;
-    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, QuadCount(), 0});
+    const int variant = static_cast<int>(q.mode) * 2 + (q.fill.method >= 0 ? 1 : 0);
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().variant != variant)
+        runs_.push_back({texture, variant, QuadCount(), 0});
     ++runs_.back().quads;
 
     const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
@@ -173,14 +190,11 @@ void UiBatch::Add(const Quad& q) {
 }
 
 void UiBatch::Flush(int viewportW, int viewportH) {
-    if (vertices_.empty() || !program_) {
+    if (vertices_.empty() || !programs_[0].id) {
         vertices_.clear();
         runs_.clear();
         return;
     }
-    glUseProgram(program_);
-    glUniform2f(projection_, static_cast<float>(viewportW), static_cast<float>(viewportH));
-    glUniform1i(sampler_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
 
@@ -196,8 +210,23 @@ void UiBatch::Flush(int viewportW, int viewportH) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
         indexCapacity_ = quads;
     }
+    int variant = -1;
+    unsigned texture = 0;
     for (const Run& run : runs_) {
-        glBindTexture(GL_TEXTURE_2D, run.texture);
+        if (run.variant != variant) {
+            variant = run.variant;
+            VariantProgram& p = programs_[variant];
+            glUseProgram(p.id);
+            if (p.viewportW != viewportW || p.viewportH != viewportH) {
+                glUniform2f(p.viewport, static_cast<float>(viewportW), static_cast<float>(viewportH));
+                p.viewportW = viewportW;
+                p.viewportH = viewportH;
+            }
+        }
+        if (run.texture != texture) {
+            texture = run.texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
     }

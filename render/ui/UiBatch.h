@@ -1,7 +1,7 @@
 #pragma once
-// The interface's quads, gathered for one frame and drawn in as few calls as the textures allow.
-// One shader does sprites, glyph coverage and rounded rectangles, each with an optional fill
-// (horizontal, vertical or radial) cut out of it. Colours are blended premultiplied.
+// The interface's quads, gathered for one frame and drawn in as few calls as the textures and kinds
+// allow. Sprites, glyph coverage and rounded rectangles each have their own program, with or without
+// a fill (horizontal, vertical or radial) cut out of them. Colours are blended premultiplied.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -58,11 +58,20 @@ private:
     };
     struct Run {
         unsigned texture;
+        int variant;  // the quad's mode times two, plus one with a fill
         std::size_t firstQuad, quads;
     };
+    static constexpr int kVariants = 6;
+    struct VariantProgram {
+        unsigned id = 0;
+        int viewport = -1;
+        int viewportW = 0, viewportH = 0;  // what its viewport uniform holds
+    };
 
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
-    int projection_ = -1, sampler_ = -1;
+    unsigned Link(unsigned vertexShader, int variant, std::string& error);
+
+    std::array<VariantProgram, kVariants> programs_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     std::size_t indexCapacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;

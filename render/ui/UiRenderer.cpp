@@ -250,6 +250,13 @@ void UiRenderer::Impl::Emit(Quad q, const std::vector<Turn>& turns) {
         q.size *= factor;
         q.radius *= factor;
     }
+    // Windows wait off the screen until they slide in: what lies wholly outside costs draw calls and
+    // triangles and shows nothing.
+    const auto outside = [&](int axis, float limit, bool below) {
+        return std::all_of(q.corners.begin(), q.corners.end(), [&](glm::vec2 c) { return below ? c[axis] <= 0.f : c[axis] >= limit; });
+    };
+    if (outside(0, screen.x, true) || outside(0, screen.x, false) || outside(1, screen.y, true) || outside(1, screen.y, false))
+        return;
     batch.Add(q);
 }
 

@@ -215,7 +215,7 @@ TEST_F(HeadlessRun, LoadsNoWindowSoundOrGraphicsLibrary) {
                             Path("save.db") + " --log " + Path("game.log") + " 2>" + Path("libs.txt");
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string libs = Read("libs.txt");
-    ASSERT_NE(libs.find("libsqlite3"), std::string::npos) << "no list of libraries: " << libs.substr(0, 500);
+    ASSERT_NE(libs.find("libstdc++"), std::string::npos) << "no list of libraries: " << libs.substr(0, 500);
     for (const char* name : {"libSDL2", "libtalent-studio-window", "libGL", "libEGL", "libepoxy", "libpulse", "libX11",
                              "libwayland", "libasound"})
         EXPECT_EQ(libs.find(name), std::string::npos) << name;

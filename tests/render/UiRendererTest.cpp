@@ -201,6 +201,25 @@ TEST_F(UiRendererTest, AnElementTurnedAboutZIsDrawnTurnedAboutItsPivotWithItsChi
     EXPECT_LT(At(235, 240).g, 10);
 }
 
+TEST_F(UiRendererTest, WhatReachesIntoTheScreenFromOffItIsDrawnThere) {
+    // A panel half above the top edge, and a bar that lies wholly off the left edge until its turn about
+    // its right end swings it down into the screen.
+    Load(R"({"objects": [{"id": 1, "name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"id": 2, "name": "Half", "components": [
+        {"type": "RectTransform", "sizeDelta": [400, 400], "anchoredPosition": [0, 960]},
+        {"type": "Image", "color": [0, 0, 1, 1]}]},
+      {"id": 3, "name": "Swung", "rotation": [0, 0, 90], "components": [
+        {"type": "RectTransform", "sizeDelta": [800, 160], "pivot": [1, 0.5], "anchoredPosition": [-560, 0]},
+        {"type": "Image", "color": [1, 0, 0, 1]}]}]}]})");
+    Frames(1);
+    Draw();
+    EXPECT_GT(At(135, 460).b, 200);  // the half on the screen, y from 430 to 480
+    EXPECT_LT(At(135, 420).b, 10);
+    // Turned, the bar runs down from (-5, 240), 40 pixels wide: x from -25 to 15 on the screen's left.
+    EXPECT_GT(At(8, 140).r, 200);
+    EXPECT_LT(At(8, 260).r, 10);
+}
+
 TEST_F(UiRendererTest, AHeldButtonLooksPressedAndALiftedOneDoesNot) {
     Load(R"({"objects": [{"id": 1, "name": "UI", "components": [{"type": "Canvas"}], "children": [
       {"id": 2, "name": "Buy", "components": [

@@ -1,6 +1,9 @@
 // The host's frame order and object lifecycle, which the game depends on.
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -155,6 +158,77 @@ TEST_F(FrameOrder, PerFrameStepsFollowSceneOrderWhenStartedInAnyFrame) {
     trace.clear();
     Frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"late", "inherited", "added", "off", "last"}));
+}
+
+// A step that throws is logged with where it failed; the steps after it in the same frame still run, and
+// it runs again the next frame.
+TEST_F(FrameOrder, AFailingPerFrameStepIsLoggedAndTheOthersGoOn) {
+    struct Stepper : engine::Component {
+        std::string tag;
+        bool fails = false;
+        void Update() override {
+            gTrace->push_back(tag);
+            if (fails) throw std::runtime_error("broken " + tag);
+        }
+    };
+    auto add = [&](const std::string& tag, bool fails) {
+        auto* s = Object(tag)->AddComponent<Stepper>();
+        s->tag = tag;
+        s->fails = fails;
+    };
+    add("a", true);
+    add("b", false);
+    add("c", true);
+    add("d", true);
+    add("e", false);
+    host->Awake();
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d", "e", "a", "b", "c", "d", "e"}));
+    EXPECT_TRUE(log->Contains("on c failed: broken c"));
+    EXPECT_EQ(std::count_if(log->lines.begin(), log->lines.end(),
+                            [](const std::string& l) { return l.rfind("Frame step of ", 0) == 0; }),
+              6);
+}
+
+// A step that leaves the pass and comes back keeps its place in scene order; switched during the pass, one
+// behind the current place waits for the next frame, one ahead gets its turn this frame, as if it had
+// never left; one leaving by itself does not make the next one miss its turn.
+TEST_F(FrameOrder, StepsLeavingAndRejoiningThePassKeepTheirTurns) {
+    struct Stepper : engine::Component {
+        std::string tag;
+        std::function<void()> then;
+        void Update() override {
+            gTrace->push_back(tag);
+            if (then) std::exchange(then, nullptr)();
+        }
+    };
+    std::vector<Stepper*> s;
+    for (const char* tag : {"a", "b", "c", "d", "e"}) {
+        s.push_back(Object(tag)->AddComponent<Stepper>());
+        s.back()->tag = tag;
+    }
+    s[4]->SetStepping(false);  // before its first frame: it starts, but sits out
+    host->Awake();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_TRUE(s[4]->HasStarted());
+
+    s[1]->then = [&] { s[1]->SetStepping(false); };  // leaves during its own turn: c still runs
+    s[2]->then = [&] {
+        s[4]->SetStepping(true);   // ahead: runs this frame
+        s[0]->SetStepping(false);  // behind: had its turn
+    };
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+
+    s[3]->then = [&] { s[1]->SetStepping(true); };  // behind: from the next frame
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c", "d", "e"}));
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b", "c", "d", "e"}));
 }
 
 // Whether an object is active is remembered between questions; every change below must be seen at once.

@@ -1,6 +1,9 @@
 // Trigger volumes: enter and exit from overlap changes, heard by every component of both objects.
 #include <cmath>
 #include <limits>
+#include <random>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,71 @@ TEST_F(Triggers, VolumesOnOneObjectDoNotTriggerEachOther) {
     v->gameObject()->AddComponent<TriggerVolume>();
     host->Awake();
     EXPECT_EQ(Step(), Heard{});
+}
+
+TEST_F(Triggers, OverlapsAreHeardByTheListeningSideWhenTheOtherHearsNothing) {
+    Volume("Door", glm::vec3(0.f));
+    GameObject* mute = Object("Passer");
+    mute->SetTag("PasserTag");
+    mute->AddComponent<TriggerVolume>();
+    host->Awake();
+    EXPECT_EQ(Step(), (Heard{"Door enter PasserTag"}));
+    mute->transform.localPosition = glm::vec3(3.f, 0.f, 0.f);
+    EXPECT_EQ(Step(), (Heard{"Door exit PasserTag"}));
+}
+
+// A crowd milling about with a few or many listeners among people who hear nothing: what is heard is
+// what testing every pair of volumes says, in scene order, exits before enters.
+TEST_F(Triggers, ACrowdHearsWhatTestingEveryPairSays) {
+    for (const int listeners : {1, 4, 5, 12}) {
+        MakeHost();
+        std::mt19937 rng(static_cast<unsigned>(listeners));
+        std::uniform_real_distribution<float> spot(-4.f, 4.f), yaw(0.f, 360.f), offset(-0.6f, 0.6f), scale(0.5f, 2.f);
+        std::vector<TriggerVolume*> crowd;
+        for (int i = 0; i < 24; ++i) {
+            const bool listens = i % (24 / listeners) == 0 && i / (24 / listeners) < listeners;
+            const std::string name = (listens ? "Ear" : "Mute") + std::to_string(i);
+            const auto shape = i % 3 == 0 ? TriggerShape::Box : TriggerShape::Sphere;
+            // Some hang under a holder that turns, so their bounds come through the hierarchy.
+            GameObject* holder = i % 5 == 2 ? Object("Holder" + std::to_string(i)) : nullptr;
+            TriggerVolume* v =
+                listens ? Volume(name, glm::vec3(0.f), shape) : Object(name, holder)->AddComponent<TriggerVolume>();
+            v->shape = shape;
+            v->center = {offset(rng), offset(rng), offset(rng)};
+            v->size = {1.f + offset(rng), 1.f + offset(rng), 1.f + offset(rng)};
+            v->gameObject()->transform.localScale = glm::vec3(scale(rng), scale(rng), scale(rng));
+            v->gameObject()->SetTag(name + "Tag");
+            crowd.push_back(v);
+        }
+        host->Awake();
+        std::set<std::pair<int, int>> before;
+        for (int step = 0; step < 12; ++step) {
+            for (TriggerVolume* v : crowd) {
+                GameObject* moved = v->gameObject()->Parent() ? v->gameObject()->Parent() : v->gameObject();
+                moved->transform.localPosition = {spot(rng), offset(rng), spot(rng)};
+                moved->transform.localRotation = glm::angleAxis(glm::radians(yaw(rng)), glm::vec3(0, 1, 0));
+            }
+            std::set<std::pair<int, int>> now;
+            for (int i = 0; i < 24; ++i)
+                for (int j = i + 1; j < 24; ++j) {
+                    const bool heard = crowd[i]->gameObject()->HearsTriggers() || crowd[j]->gameObject()->HearsTriggers();
+                    if (heard && TriggerVolume::Overlap(crowd[i]->WorldBounds(), crowd[j]->WorldBounds()))
+                        now.insert({i, j});
+                }
+            Heard expected;
+            auto say = [&](int i, int j, const char* what) {
+                for (auto [self, other] : {std::pair(i, j), std::pair(j, i)})
+                    if (crowd[self]->gameObject()->HearsTriggers())
+                        expected.push_back(crowd[self]->gameObject()->Name() + what + crowd[other]->Tag());
+            };
+            for (auto [i, j] : before)
+                if (!now.count({i, j})) say(i, j, " exit ");
+            for (auto [i, j] : now)
+                if (!before.count({i, j})) say(i, j, " enter ");
+            ASSERT_EQ(Step(), expected) << listeners << " listening, step " << step;
+            before = now;
+        }
+    }
 }
 
 // Placement and shape tests, on the bounds volumes compute from their objects.

@@ -1,4 +1,5 @@
 #include "engine/storage/ResourceStore.h"
+#include "engine/storage/WholeFile.h"
 
 #include "ScratchDir.h"
 
@@ -62,6 +63,23 @@ TEST_F(ResourceStoreTest, DescribeNamesTheFileTheResourceComesFrom) {
     EXPECT_EQ(store.Describe("Notes"), dir.File("Resources/Notes.txt"));
     EXPECT_EQ(store.Describe("Rooms/Missing"), dir.File("Resources/Rooms/Missing.json"));
     EXPECT_NE(store.Describe("../secret").find("refused"), std::string::npos);
+}
+
+// The start reads its data files in one go, trusting the size the file gives only as a first guess.
+TEST(ReadWholeFile, ReadsEveryByteWhateverSizeTheFileGives) {
+    ScratchDir dir;
+    std::string big;
+    for (int i = 0; big.size() < 100000; ++i) big += std::to_string(i) + (i % 7 ? " " : std::string(1, '\0'));
+    WriteBytes(dir.File("big.json"), big);
+    WriteBytes(dir.File("empty.json"), "");
+    EXPECT_EQ(engine::ReadWholeFile(dir.File("big.json")), big);
+    EXPECT_EQ(engine::ReadWholeFile(dir.File("empty.json")), "");
+    EXPECT_EQ(engine::ReadWholeFile(dir.File("missing.json")), std::nullopt);
+    EXPECT_EQ(engine::ReadWholeFile(dir.Path()), "");  // a folder opens, and reads as empty, as a stream does
+    // A file that says it is empty but is not (the kernel's own files are like that).
+    const auto status = engine::ReadWholeFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("VmRSS"), std::string::npos);
 }
 
 } // namespace

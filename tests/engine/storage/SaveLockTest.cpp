@@ -35,6 +35,23 @@ TEST(SaveLock, IsHeldByOneAtATimeAndNamesItsHolder) {
     EXPECT_EQ(result, SaveLock::Result::Held);
 }
 
+// The holder's id is written over the last one: what a longer id left behind must go, or the next copy
+// could not tell who holds the save.
+TEST(SaveLock, NamesItsHolderWhateverTheLastHolderLeft) {
+    ScratchDir dir;
+    const std::string save = dir.File("save.db");
+    for (const char* left : {"", "123456789012\n", "1\n"}) {
+        SCOPED_TRACE(left);
+        storage_test::WriteBytes(save + ".lock", left);
+        SaveLock::Result result{};
+        std::string why;
+        SaveLock held = SaveLock::Acquire(save, result, why);
+        ASSERT_EQ(result, SaveLock::Result::Held) << why;
+        SaveLock::Acquire(save, result, why);
+        EXPECT_EQ(why, "process " + std::to_string(getpid()));
+    }
+}
+
 TEST(SaveLock, WithoutAnyFileToLockTheRunGoesOn) {
     ScratchDir dir;
     storage_test::WriteBytes(dir.File("blocker"), "a file where a folder should be");

@@ -359,6 +359,7 @@ TEST_F(People, TheBubblePopsUpForASecondFacingTheCameraAndIgnoresUnknownIds) {
         SceneOptions o;
         o.camera = camera;
         Reload(o);
+        host->SetRenderCallback([] {});  // the bubble turns to the camera on frames that are drawn
         person->CurrentState = HumanMovementState::Casting;  // no emoji of its own
         Frames(1);
         auto* emoji = person->_HumanEmoji;
