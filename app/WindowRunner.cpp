@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,31 @@ std::optional<engine::KeyCode> GameKey(SDL_Keycode key) {
     if (key == SDLK_ESCAPE) return engine::KeyCode::Escape;
     if (key == SDLK_SPACE) return engine::KeyCode::Space;
     return std::nullopt;
+}
+
+// The passes' share of all frames and of the slowest twentieth: a steady cost shows in both, a stall
+// (an upload, a flush, another process on the cores) only in the slowest.
+void ReportParts(const std::vector<double>& frameMs, const std::vector<double>& sceneMs, const std::vector<double>& interfaceMs) {
+    const std::size_t skip = std::min<std::size_t>(10, frameMs.size() > 0 ? frameMs.size() - 1 : 0);
+    std::vector<std::size_t> order;
+    for (std::size_t i = skip; i < frameMs.size(); ++i) order.push_back(i);
+    if (order.empty()) return;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return frameMs[a] > frameMs[b]; });
+    const auto average = [&](std::size_t count) {
+        double total = 0, scene = 0, ui = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = order[k];
+            total += frameMs[i], scene += sceneMs[i], ui += interfaceMs[i];
+        }
+        const double n = static_cast<double>(count);
+        return std::array<double, 4>{total / n, scene / n, ui / n, (total - scene - ui) / n};
+    };
+    const auto all = average(order.size());
+    std::printf("of which the 3D pass %.2f ms and the interface %.2f ms on average\n", all[1], all[2]);
+    const auto slow = average(std::max<std::size_t>(1, order.size() / 20));
+    std::printf("the slowest 5 %% of frames: %.2f ms, of which the 3D pass %.2f, the interface %.2f and the rest "
+                "(the game's step, the swap) %.2f ms on average, against %.2f, %.2f and %.2f for all frames\n",
+                slow[0], slow[1], slow[2], slow[3], all[1], all[2], all[3]);
 }
 
 class Window {
@@ -177,10 +203,7 @@ public:
         if (captureAtEnd) Capture(options_.screenshotPath, true);
         if (options_.report) {
             Report(frameMs);
-            const double n = static_cast<double>(sceneMs.size());
-            double scene = 0, ui = 0;
-            for (std::size_t i = 0; i < sceneMs.size(); ++i) scene += sceneMs[i], ui += interfaceMs[i];
-            if (n > 0) std::printf("of which the 3D pass %.2f ms and the interface %.2f ms on average\n", scene / n, ui / n);
+            ReportParts(frameMs, sceneMs, interfaceMs);
             if (frameMs.size() > 10)
                 std::printf("processor time per frame, all threads: %.2f ms\n",
                             (ProcessCpuMs() - cpuAtTenth) / static_cast<double>(frameMs.size() - 10));

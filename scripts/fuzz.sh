@@ -2,14 +2,14 @@
 # Builds the libFuzzer targets (clang++, address and undefined sanitizers) and runs each for a while on
 # a seed corpus taken from data/ and fuzz/corpus/ (broken data the game must refuse).
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
-# Targets: fuzz_tables fuzz_scene fuzz_scene_run fuzz_save (all by default, side by side). Inputs that
+# Targets: fuzz_json fuzz_tables fuzz_scene fuzz_scene_run fuzz_save (all by default, side by side). Inputs that
 # crash land in build/fuzz/findings/<target>/; the growing corpus stays in build/fuzz/corpus/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_tables fuzz_scene fuzz_scene_run fuzz_save)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_json fuzz_tables fuzz_scene fuzz_scene_run fuzz_save)
 
 bash scripts/setup.sh --no-build --preset fuzz
 cmake --preset fuzz >/dev/null
@@ -20,7 +20,7 @@ seed() {
     local dir="$out/corpus/$1"
     mkdir -p "$dir"
     case "$1" in
-    fuzz_tables)
+    fuzz_tables | fuzz_json)
         find data/Resources data/Settings -name '*.json' -exec cp {} "$dir/" \;
         cp fuzz/corpus/fuzz_tables/* "$dir/"
         ;;

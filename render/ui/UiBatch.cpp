@@ -31,9 +31,9 @@ void main() {
 }
 )";
 
-// One program for each kind of quad, with the fill test only where a fill is set: the software
-// rasteriser runs every branch of a shader for every pixel, so a single program that could do it all
-// cost the interface most of its frame.
+// A program for pictures and glyphs, one for rounded shapes and one, used only where a fill cuts a quad,
+// that does everything: the software rasteriser runs every branch of a shader for every pixel, so the
+// program that could do it all cost the interface most of its frame.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -45,6 +45,7 @@ out vec4 outColor;
 const float PI = 3.14159265;
 
 bool InsideFill() {
+    if (vFill.x < -0.5) return true;
     int method = int(vFill.x + 0.5);
     float amount = vFill.y;
     int origin = int(vFill.z + 0.5);
@@ -58,21 +59,23 @@ bool InsideFill() {
     return swept < amount * 2.0 * PI;
 }
 
-void main() {
-#if FILL
-    if (!InsideFill()) discard;
-#endif
-    vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
-#if MODE == 0
-    outColor = texture(uTexture, vUv) * tint;
-#elif MODE == 1
-    outColor = tint * texture(uTexture, vUv).r;
-#else
+vec4 Shape(vec4 tint) {
     vec2 size = vShape.xy;
     float r = min(vShape.z, 0.5 * min(size.x, size.y));
     vec2 q = abs((vLocal - 0.5) * size) - 0.5 * size + r;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    outColor = tint * clamp(0.5 - d, 0.0, 1.0);
+    return tint * clamp(0.5 - d, 0.0, 1.0);
+}
+
+void main() {
+    vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
+#if VARIANT == 0
+    outColor = texture(uTexture, vUv) * tint;
+#elif VARIANT == 1
+    outColor = Shape(tint);
+#else
+    if (!InsideFill()) discard;
+    outColor = vShape.w < 1.5 ? texture(uTexture, vUv) * tint : Shape(tint);
 #endif
 }
 )";
@@ -98,7 +101,8 @@ unsigned Compile(GLenum type, const std::string& source, std::string& error) {
 
 UiBatch::~UiBatch() {
     // The context may already be gone when the front end failed to start.
-    if (!programs_[0].id) return;
+    if (!vertexShader_) return;
+    glDeleteShader(vertexShader_);
     for (const auto& p : programs_)
         if (p.id) glDeleteProgram(p.id);
     glDeleteBuffers(1, &vbo_);
@@ -107,9 +111,17 @@ UiBatch::~UiBatch() {
     glDeleteTextures(1, &white_);
 }
 
+bool UiBatch::Ready(int variant, std::string& error) {
+    VariantProgram& p = programs_[variant];
+    if (p.id || p.failed) return p.id != 0;
+    p.id = Link(vertexShader_, variant, error);
+    p.failed = p.id == 0;
+    p.viewport = p.id ? glGetUniformLocation(p.id, "uViewport") : -1;
+    return p.id != 0;
+}
+
 unsigned UiBatch::Link(unsigned vs, int variant, std::string& error) {
-    const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(variant / 2) + "\n#define FILL " +
-                                 std::to_string(variant % 2) + "\n" + kFragmentShader;
+    const std::string fragment = "#version 330 core\n#define VARIANT " + std::to_string(variant) + "\n" + kFragmentShader;
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
     if (!fs) return 0;
     unsigned program = glCreateProgram();
@@ -134,15 +146,11 @@ unsigned UiBatch::Link(unsigned vs, int variant, std::string& error) {
 }
 
 bool UiBatch::Init(std::string& error) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    for (int v = 0; v < kVariants; ++v) {
-        programs_[v].id = Link(vs, v, error);
-        if (!programs_[v].id) break;
-        programs_[v].viewport = glGetUniformLocation(programs_[v].id, "uViewport");
-    }
-    glDeleteShader(vs);
-    if (!programs_[kVariants - 1].id) return false;
+    vertexShader_ = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vertexShader_) return false;
+    // The program for fills is linked when a fill is first drawn: each program holds on to a megabyte.
+    for (int v : {kTextured, kShape})
+        if (!Ready(v, error)) return false;
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -174,7 +182,7 @@ bool UiBatch::Init(std::string& error) {
 
 void UiBatch::Add(const Quad& q) {
     const unsigned texture = q.texture ? q.texture : white_;
-    const int variant = static_cast<int>(q.mode) * 2 + (q.fill.method >= 0 ? 1 : 0);
+    const int variant = q.fill.method >= 0 ? kFilled : q.mode == QuadMode::Shape ? kShape : kTextured;
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().variant != variant)
         runs_.push_back({texture, variant, QuadCount(), 0});
     ++runs_.back().quads;
@@ -190,7 +198,7 @@ void UiBatch::Add(const Quad& q) {
 }
 
 void UiBatch::Flush(int viewportW, int viewportH) {
-    if (vertices_.empty() || !programs_[0].id) {
+    if (vertices_.empty() || !programs_[kTextured].id) {
         vertices_.clear();
         runs_.clear();
         return;
@@ -214,6 +222,8 @@ void UiBatch::Flush(int viewportW, int viewportH) {
     unsigned texture = 0;
     for (const Run& run : runs_) {
         if (run.variant != variant) {
+            std::string error;
+            if (!Ready(run.variant, error)) continue;  // drawn by Init's programs, this cannot fail alone
             variant = run.variant;
             VariantProgram& p = programs_[variant];
             glUseProgram(p.id);

@@ -1,7 +1,7 @@
 #pragma once
 // The interface's quads, gathered for one frame and drawn in as few calls as the textures and kinds
-// allow. Sprites, glyph coverage and rounded rectangles each have their own program, with or without
-// a fill (horizontal, vertical or radial) cut out of them. Colours are blended premultiplied.
+// allow: sprites, glyph coverage and rounded rectangles, each with an optional fill (horizontal,
+// vertical or radial) cut out of it. Colours are blended premultiplied.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,8 @@
 
 namespace render {
 
+// A glyph's texture must give its coverage in all four channels (the atlas is swizzled from its red),
+// so that glyphs and pictures are one program.
 enum class QuadMode { Sprite = 0, Glyph = 1, Shape = 2 };
 
 struct QuadFill {
@@ -58,20 +60,22 @@ private:
     };
     struct Run {
         unsigned texture;
-        int variant;  // the quad's mode times two, plus one with a fill
+        int variant;
         std::size_t firstQuad, quads;
     };
-    static constexpr int kVariants = 6;
+    static constexpr int kTextured = 0, kShape = 1, kFilled = 2, kVariants = 3;
     struct VariantProgram {
         unsigned id = 0;
         int viewport = -1;
         int viewportW = 0, viewportH = 0;  // what its viewport uniform holds
+        bool failed = false;
     };
 
+    bool Ready(int variant, std::string& error);  // links the variant's program the first time
     unsigned Link(unsigned vertexShader, int variant, std::string& error);
 
     std::array<VariantProgram, kVariants> programs_;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    unsigned vertexShader_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     std::size_t indexCapacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
