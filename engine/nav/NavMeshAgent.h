@@ -67,6 +67,9 @@ private:
     glm::vec3 wallsCentre_{0.f};
     unsigned int wallsPoly_ = 0;
     float wallsRange_ = 0.f;
+    // Detour's last update changed nothing for it, standing; while set aside, it is left out of the update.
+    bool still_ = false;
+    bool setAside_ = false;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/nav/Navigation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -84,6 +85,11 @@ constexpr int kHeldUpSteps = 30;
 constexpr float kPushedThrough = 1.f;
 constexpr int kPushSteps = 60;
 constexpr float kPushingRange = 0.01f;  // sees nobody round it, so nobody pushes it back
+// Detour's grid hands back at most this many people round an agent; past it, whom it finds depends on who
+// else is near.
+constexpr int kGridQueryLimit = 32;
+// Distances are compared with Detour's own to this slack, so that a rounding apart never counts as far.
+constexpr float kNearSlack = 1.001f;
 // The height that marks a stand-in for the walls round an agent; no floor is this far down.
 constexpr float kStandInHeight = -1e9f;
 constexpr const char* kNoFloor = "Navigation: no NavFloor in the scene, so no navmesh; agents will stand still";
@@ -282,6 +288,8 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
 
 glm::vec3 Vec(const float* v) { return {v[0], v[1], v[2]}; }
 
+bool Zero(const float* v) { return v[0] == 0.f && v[1] == 0.f && v[2] == 0.f; }
+
 // Measured over the ground: Detour's heights wobble by a cell, which must not read as distance left.
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -460,6 +468,9 @@ std::unique_ptr<dtCrowd, Navigation::FreeCrowd> Navigation::MakeCrowd(int capaci
     avoidance.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     crowdCapacity_ = capacity;
+    before_.assign(static_cast<std::size_t>(capacity), {});
+    after_.assign(static_cast<std::size_t>(capacity), {});
+    bySlot_.assign(static_cast<std::size_t>(capacity), nullptr);
     return crowd;
 }
 
@@ -482,6 +493,7 @@ bool Navigation::GrowCrowd() {
         const int index = crowd_->addAgent(from->npos, &from->params);
         agent->crowdIndex_ = index;
         agent->wallsKnown_ = agent->wallsGathered_ = false;
+        agent->still_ = false;
         if (index < 0) continue;  // cannot happen: the new crowd is larger
         dtCrowdAgent* to = crowd_->getEditableAgent(index);
         if (from->corridor.getPathCount() > 0) {
@@ -655,6 +667,7 @@ void Navigation::Join(NavMeshAgent& agent) {
     agent.waitingForSlot_ = false;
     agent.crowdIndex_ = index;
     agent.wallsKnown_ = agent.wallsGathered_ = false;
+    agent.still_ = false;
     agent.stepFrom_ = agent.stepTo_ = placed;
     Write(agent, placed);
     if (agent.hasDestination_ && !agent.arrived_) RequestMove(agent);
@@ -844,6 +857,131 @@ bool Navigation::MayMeetSomeone(const dtCrowdAgent& ag) const {
     return false;
 }
 
+Navigation::StandingState Navigation::StandingStateOf(const dtCrowdAgent& ag) {
+    StandingState s{};
+    std::size_t n = 0;
+    auto put = [&](const float* v, int count) {
+        for (int i = 0; i < count; ++i) s[n++] = std::bit_cast<std::uint32_t>(v[i]);
+    };
+    put(ag.npos, 3);
+    put(ag.vel, 3);
+    put(ag.dvel, 3);
+    put(ag.nvel, 3);
+    put(ag.corridor.getPos(), 3);
+    put(ag.boundary.getCenter(), 3);
+    const float params[3] = {ag.params.radius, ag.params.height, ag.params.collisionQueryRange};
+    put(params, 3);
+    s[n++] = ag.corridor.getFirstPoly();
+    s[n++] = static_cast<std::uint32_t>(ag.corridor.getPathCount());
+    s[n++] = static_cast<std::uint32_t>(ag.boundary.getSegmentCount());
+    s[n++] = ag.state | ag.targetState << 8 | ag.params.obstacleAvoidanceType << 16 | ag.params.queryFilterType << 24;
+    s[n++] = ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
+    return s;
+}
+
+bool Navigation::Standing(const dtCrowdAgent& ag) {
+    return ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE && Zero(ag.vel) &&
+           Zero(ag.dvel) && Zero(ag.nvel) && !(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE);
+}
+
+// Detour's update leaves someone standing exactly where it is when everyone within either one's reach, and
+// everyone it last counted as a neighbour, stands still too and nobody touches it: nobody steers it, pushes
+// it or comes into its neighbours. Those are left out of the update (in a state its loops skip) and stay in
+// its grid, so that walkers see and steer round them just the same.
+void Navigation::SetAside() {
+    members_.clear();
+    bool any = false;
+    for (NavMeshAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+        const bool standing = Standing(*ag);
+        a->setAside_ = false;
+        if (standing) {
+            const std::size_t slot = static_cast<std::size_t>(a->crowdIndex_);
+            before_[slot] = StandingStateOf(*ag);
+            // Nothing of it changed by the last update, nor since.
+            a->setAside_ = !stillStepped_ && a->still_ && before_[slot] == after_[slot];
+            any = any || a->setAside_;
+        }
+        members_.push_back({a, ag, standing});
+    }
+    if (any) KeepOnlyTheUntouched();
+    for (const Member& m : members_)
+        if (m.agent->setAside_) m.ag->state = DT_CROWDAGENT_STATE_OFFMESH;
+}
+
+void Navigation::KeepOnlyTheUntouched() {
+    standsBy_.clear();
+    std::fill(bySlot_.begin(), bySlot_.end(), nullptr);
+    for (const Member& m : members_) bySlot_[static_cast<std::size_t>(m.agent->crowdIndex_)] = m.agent;
+    // In a small crowd Detour's grid finds everyone near, whoever else is about.
+    const bool gridMayFill = members_.size() > static_cast<std::size_t>(kGridQueryLimit);
+    const float cell = crowd_->getGrid()->getCellSize();
+    for (const Member& m : members_) {
+        if (!m.agent->setAside_) continue;
+        const dtCrowdAgent& ag = *m.ag;
+        const float window = ag.params.collisionQueryRange + 2.f * cell + kMaxAgentRadius;
+        int inGrid = 1;
+        bool untouched = true;
+        for (const Member& o : members_) {
+            if (o.agent == m.agent) continue;
+            const dtCrowdAgent& other = *o.ag;
+            const float dx = other.npos[0] - ag.npos[0], dz = other.npos[2] - ag.npos[2];
+            if (gridMayFill && std::abs(dx) <= window && std::abs(dz) <= window) ++inGrid;
+            const float reach = std::max(ag.params.collisionQueryRange, other.params.collisionQueryRange);
+            const float touch = ag.params.radius + other.params.radius;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 > reach * reach * kNearSlack) continue;
+            if (!o.agent->setAside_ || d2 <= touch * touch * kNearSlack) {
+                untouched = false;
+                break;
+            }
+            standsBy_.emplace_back(m.agent, o.agent);
+        }
+        // Whoever it counted last must still be there, standing: its neighbours then stay as they are.
+        for (int j = 0; j < ag.nneis && untouched; ++j) {
+            NavMeshAgent* b = bySlot_[static_cast<std::size_t>(ag.neis[j].idx)];
+            if (!b || !b->setAside_) untouched = false;
+            else standsBy_.emplace_back(m.agent, b);
+        }
+        if (!untouched || inGrid > kGridQueryLimit) m.agent->setAside_ = false;
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [a, b] : standsBy_) {
+            if (a->setAside_ && !b->setAside_) {
+                a->setAside_ = false;
+                changed = true;
+            }
+        }
+    }
+}
+
+// Detour times every walking agent's wait for a new path, standing or not, and serves the longest waits
+// first: the time goes on for those set aside, added step by step as Detour adds it.
+void Navigation::TakeBack() {
+    for (const Member& m : members_) {
+        if (!m.agent->setAside_) continue;
+        m.ag->state = DT_CROWDAGENT_STATE_WALKING;
+        m.ag->targetReplanTime += kCrowdStep;
+    }
+}
+
+// After Detour's update: who stood through it with nothing of theirs changed.
+void Navigation::NoteStill() {
+    for (const Member& m : members_) {
+        NavMeshAgent& a = *m.agent;
+        a.setAside_ = false;
+        bool still = false;
+        if (m.standing && Standing(*m.ag)) {
+            const std::size_t slot = static_cast<std::size_t>(a.crowdIndex_);
+            after_[slot] = StandingStateOf(*m.ag);
+            still = after_[slot] == before_[slot];
+        }
+        a.still_ = still;
+    }
+}
+
 void Navigation::Step(float dt) {
     if (!crowd_) return;
     for (NavMeshAgent* a : agents_) {
@@ -944,7 +1082,10 @@ void Navigation::CrowdStep() {
         KeepWalls(*a);
     }
 
+    SetAside();
     crowd_->update(kCrowdStep, nullptr);
+    TakeBack();
+    NoteStill();
     ++crowdStamp_;
     ++crowdSteps_;
 

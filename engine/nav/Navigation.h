@@ -1,10 +1,12 @@
 #pragma once
 // The navigation facility: a Recast navmesh built from the scene's floors and obstacles, and the DetourCrowd
 // that walks the agents on it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -41,6 +43,8 @@ public:
     int PolygonCount() const { return polygons_; }
     // Tests: let Detour gather every agent's walls itself, as it does unaided, to compare walks against.
     void SetWallsGatheredByDetour(bool byDetour) { wallsByDetour_ = byDetour; }
+    // Tests: let Detour step people standing still as well, to compare walks against.
+    void SetStillAgentsStepped(bool stepped) { stillStepped_ = stepped; }
     // Agents currently walked by the crowd.
     int AgentCount() const;
 
@@ -94,6 +98,19 @@ private:
     void Yield(NavMeshAgent& agent, const dtCrowdAgent& ag);
     // Counts how long a walker has got nowhere; true while it pushes through the people in its way.
     bool PushesThrough(NavMeshAgent& agent, const dtCrowdAgent& ag, bool standing);
+    // People standing still with nobody but others standing still round them are left out of Detour's
+    // update, which would change nothing for them; they stay in its grid for the walkers to see.
+    void SetAside();
+    // Of those that may be set aside, takes back anyone near someone who is not, or touching anyone.
+    void KeepOnlyTheUntouched();
+    void TakeBack();
+    // No target, no speed, no steering round others.
+    static bool Standing(const dtCrowdAgent& ag);
+    // What Detour's update reads and may change for someone standing, bit for bit: the same before and after
+    // an update, and since, means the next update would change nothing either.
+    using StandingState = std::array<std::uint32_t, 26>;
+    static StandingState StandingStateOf(const dtCrowdAgent& ag);
+    void NoteStill();
 
     const Log* log_ = nullptr;
     std::string cacheFolder_;
@@ -109,9 +126,21 @@ private:
     float cellSize_ = 0.f;
     int polygons_ = 0;
     bool noMeshReported_ = false;
-    bool slotFreed_ = false;
-    bool wallsByDetour_ = false;  // someone left the crowd since the last step
+    bool slotFreed_ = false;  // someone left the crowd since the last step
+    bool wallsByDetour_ = false;
+    bool stillStepped_ = false;
     std::vector<NavMeshAgent*> agents_;
+    // By crowd slot: each standing agent's state before and after Detour's last update.
+    std::vector<StandingState> before_, after_;
+    // Scratch of a crowd step: everyone in the crowd, and who stands by whom.
+    struct Member {
+        NavMeshAgent* agent;
+        dtCrowdAgent* ag;
+        bool standing;  // before the update
+    };
+    std::vector<Member> members_;
+    std::vector<NavMeshAgent*> bySlot_;
+    std::vector<std::pair<NavMeshAgent*, NavMeshAgent*>> standsBy_;
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 // Agents walked by the crowd: destinations, remaining distance, switching off and on, meeting each other.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/nav/NavFixture.h"
@@ -372,6 +374,69 @@ TEST_F(NavAgent, WallsGatheredOnlyForSteeringLeaveEveryWalkAsDetourWalksIt) {
         while (first < kept.size() && kept[first] == byDetour[first]) ++first;
         EXPECT_EQ(first, kept.size()) << (colonnade ? "colonnade" : "corridor") << ": first different at frame "
                                       << first / 5 << ", person " << first % 5;
+    }
+}
+
+// People standing still among others standing still are left out of Detour's update; everyone must still walk
+// exactly as when Detour steps them all. Among pillars, thirty people stand about in twos and threes for a
+// while and walk off somewhere else, past and into those standing, and someone is switched off and on. In a
+// winding hall, a dozen who got to their places at different times all set off for its far end at once:
+// Detour then chooses whose path it looks for first by how long each has waited.
+TEST_F(NavAgent, StandersLeftOutOfTheUpdateLeaveEveryWalkAsDetourWalksIt) {
+    auto pillars = [this](bool stepped) {
+        MakeHost();
+        Floor({0.f, 0.f, 0.f}, {20.f, 0.f, 20.f});
+        for (int i = 0; i < 64; ++i) Obstacle({-7.f + 2.f * (i % 8), 0.f, -7.f + 2.f * (i / 8)}, {0.3f, 1.f, 0.3f}, 9.f * i);
+        std::mt19937 random(5);
+        auto spot = [&random] {
+            std::uniform_real_distribution<float> along(-9.f, 9.f), beside(-0.5f, 0.5f);
+            // Places come in small groups, so that people stand near each other.
+            const float x = std::round(along(random) / 3.f) * 3.f, z = std::round(along(random) / 3.f) * 3.f;
+            return vec3{x + 1.f + beside(random), 0.f, z + 1.f + beside(random)};
+        };
+        std::vector<engine::NavMeshAgent*> people;
+        for (int i = 0; i < 30; ++i) people.push_back(Agent(spot()));
+        host->navigation.SetStillAgentsStepped(stepped);
+        Begin();
+        std::vector<vec3> track;
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            if (frame % 7 == 0) people[random() % people.size()]->SetDestination(spot());
+            if (frame % 240 == 120)
+                for (int i = 0; i < 12; ++i) people[random() % people.size()]->SetDestination(spot());
+            if (frame % 300 == 200) people[random() % people.size()]->SetOn(false);
+            if (frame % 300 == 230)
+                for (auto* p : people) p->SetOn(true);
+            host->Frame(test::kStep);
+            for (auto* p : people) track.push_back(Pos(p));
+        }
+        return track;
+    };
+    auto windingHall = [this](bool stepped) {
+        MakeHost();
+        Floor({0.f, 0.f, 0.f}, {20.f, 0.f, 20.f});
+        for (int i = 0; i < 6; ++i)  // walls across, open at alternate ends
+            Obstacle({i % 2 ? 1.2f : -1.2f, 0.f, -7.5f + 3.f * i}, {17.6f, 1.f, 0.3f});
+        std::vector<engine::NavMeshAgent*> people;
+        for (int i = 0; i < 12; ++i) people.push_back(Agent({-9.f + 0.9f * i, 0.f, -9.2f}));
+        host->navigation.SetStillAgentsStepped(stepped);
+        Begin();
+        for (int i = 0; i < 12; ++i) people[static_cast<std::size_t>(i)]->SetDestination({9.f - 0.45f * i, 0.f, -8.6f});
+        std::vector<vec3> track;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            if (frame == 600)
+                for (int i = 0; i < 12; ++i) people[static_cast<std::size_t>(i)]->SetDestination({-9.f + 1.5f * i, 0.f, 9.f});
+            host->Frame(test::kStep);
+            for (auto* p : people) track.push_back(Pos(p));
+        }
+        return track;
+    };
+    for (const auto& [name, walk] : {std::make_pair("pillars", std::function<std::vector<vec3>(bool)>(pillars)),
+                                     std::make_pair("winding hall", std::function<std::vector<vec3>(bool)>(windingHall))}) {
+        const std::vector<vec3> byDetour = walk(true), setAside = walk(false);
+        ASSERT_EQ(setAside.size(), byDetour.size());
+        std::size_t first = 0;
+        while (first < setAside.size() && setAside[first] == byDetour[first]) ++first;
+        EXPECT_EQ(first, setAside.size()) << name << ": first different at entry " << first;
     }
 }
 
