@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -117,7 +118,11 @@ glm::vec3 GameObject::InverseTransformPoint(const glm::vec3& world) const {
 
 // Points go through the chain of poses directly: people ask for positions far more often than for matrices.
 glm::vec3 GameObject::Position() const {
-    return parent_ ? parent_->TransformPoint(transform.localPosition) : transform.localPosition;
+    if (!parent_) return transform.localPosition;
+    glm::vec3 p;
+    glm::quat r;
+    WorldPose(p, r);
+    return p;
 }
 
 void GameObject::SetPosition(const glm::vec3& world) {
@@ -125,20 +130,51 @@ void GameObject::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat GameObject::Rotation() const {
-    glm::quat r = transform.localRotation;
-    for (const GameObject* o = parent_; o; o = o->parent_) r = o->transform.localRotation * r;
+    if (!parent_) return transform.localRotation;
+    glm::vec3 p;
+    glm::quat r;
+    WorldPose(p, r);
     return r;
 }
 
+namespace {
+
+static_assert(sizeof(Transform) == 10 * sizeof(float), "compared as plain bytes");
+
+// Bit for bit, so that a remembered pose is only ever the one the same sums would give again.
+bool SameBits(const Transform& a, const Transform& b) { return std::memcmp(&a, &b, sizeof(Transform)) == 0; }
+
+} // namespace
+
 void GameObject::WorldPose(glm::vec3& position, glm::quat& rotation) const {
+    if (!parent_) {
+        position = transform.localPosition;
+        rotation = transform.localRotation;
+        return;
+    }
+    if (!pose_) pose_ = std::make_unique<PoseMemo>();
+    PoseMemo& memo = *pose_;
+    std::size_t k = 0;
+    const GameObject* o = this;
+    for (; o && k < memo.chain.size(); o = o->parent_, ++k)
+        if (memo.chain[k].first != o || !SameBits(memo.chain[k].second, o->transform)) break;
+    if (!o && k == memo.chain.size()) {
+        position = memo.position;
+        rotation = memo.rotation;
+        return;
+    }
+    // The same sums as a walk up from this object, in the same order.
+    memo.chain.clear();
+    memo.chain.emplace_back(this, transform);
     glm::vec3 p = transform.localPosition;
     glm::quat r = transform.localRotation;
-    for (const GameObject* o = parent_; o; o = o->parent_) {
+    for (o = parent_; o; o = o->parent_) {
         p = o->transform.localPosition + o->transform.localRotation * (o->transform.localScale * p);
         r = o->transform.localRotation * r;
+        memo.chain.emplace_back(o, o->transform);
     }
-    position = p;
-    rotation = r;
+    memo.position = position = p;
+    memo.rotation = rotation = r;
 }
 
 void GameObject::SetRotation(const glm::quat& world) {

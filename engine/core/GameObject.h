@@ -124,6 +124,14 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     int triggerListeners_ = 0;
     mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;  // GetComponent's answers so far
+    // The last world pose worked out for an object under a parent, with every local transform and parent
+    // it came from: most objects asked for (seats, spots, rooms) have not moved since.
+    struct PoseMemo {
+        std::vector<std::pair<const GameObject*, Transform>> chain;  // this object first, then up
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
+    mutable std::unique_ptr<PoseMemo> pose_;
 };
 
 } // namespace engine

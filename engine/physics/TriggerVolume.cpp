@@ -110,17 +110,17 @@ bool TriggerVolume::SurelyOutside(const glm::vec3& lo, const glm::vec3& hi) cons
     const GameObject& o = *gameObject();
     if (o.Parent()) return false;
     // However the object is turned, its offset and half-sizes along x and z add up to no more than this.
-    const glm::vec3 scale = glm::abs(o.transform.localScale);
-    const glm::vec3 offset = glm::abs(center) * scale;
-    float aside = 0.f, up = 0.f;
+    const glm::vec3& s = o.transform.localScale;
+    const float sx = std::abs(s.x), sy = std::abs(s.y), sz = std::abs(s.z);
+    float aside = std::abs(center.x) * sx + std::abs(center.z) * sz, up = std::abs(center.y) * sy;
     if (shape == TriggerShape::Sphere) {
-        const float r = radius * std::max({scale.x, scale.y, scale.z});
-        aside = offset.x + offset.z + r;
-        up = offset.y + r;
+        // A broken scale makes broken bounds, which overlap nothing: leaving it out here changes nothing.
+        const float r = radius * std::max(sx, std::max(sy, sz));
+        aside += r;
+        up += r;
     } else {
-        const glm::vec3 half = glm::abs(size) * scale * 0.5f;
-        aside = offset.x + offset.z + half.x + half.z;
-        up = offset.y + half.y;
+        aside += 0.5f * (std::abs(size.x) * sx + std::abs(size.z) * sz);
+        up += 0.5f * std::abs(size.y) * sy;
     }
     const glm::vec3& p = o.transform.localPosition;
     // Room for rounding; a broken number fails every test below, so the volume is looked at in full.

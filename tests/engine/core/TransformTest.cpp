@@ -1,4 +1,8 @@
 // World poses through the hierarchy: every way of asking gives the same answer.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "support/HostFixture.h"
@@ -27,6 +31,54 @@ TEST_F(Transforms, OneWalkForPoseGivesTheVerySamePositionAndRotation) {
         EXPECT_EQ(rotation, o->Rotation()) << o->Name();
         const glm::vec3 byMatrix(o->LocalToWorld() * glm::vec4(0.f, 0.f, 0.f, 1.f));
         EXPECT_NEAR(glm::distance(position, byMatrix), 0.f, 1e-5f) << o->Name();
+    }
+}
+
+// The sums of a walk up the hierarchy, done here by hand, for an answer nothing remembers.
+std::pair<glm::vec3, glm::quat> Walked(const engine::GameObject& o) {
+    glm::vec3 p = o.transform.localPosition;
+    glm::quat r = o.transform.localRotation;
+    for (const engine::GameObject* a = o.Parent(); a; a = a->Parent()) {
+        p = a->transform.localPosition + a->transform.localRotation * (a->transform.localScale * p);
+        r = a->transform.localRotation * r;
+    }
+    return {p, r};
+}
+
+// Poses are remembered between questions; every change anywhere up the hierarchy must be seen at once.
+TEST_F(Transforms, ARememberedPoseFollowsEveryChangeUpTheHierarchy) {
+    auto* building = Object("building");
+    auto* room = Object("room", building);
+    auto* seat = Object("seat", room);
+    auto* other = Object("other");
+    seat->transform.localPosition = {0.5f, 0.25f, -1.f};
+    const glm::quat turn = glm::angleAxis(glm::radians(40.f), glm::vec3(0.f, 1.f, 0.f));
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Change> changes = {
+        {"as built", [] {}},
+        {"building moved", [&] { building->transform.localPosition = {2.f, 0.f, 3.f}; }},
+        {"building turned", [&] { building->transform.localRotation = turn; }},
+        {"building scaled", [&] { building->transform.localScale = {2.f, 1.f, 0.5f}; }},
+        {"room moved", [&] { room->transform.localPosition.x += 1.f; }},
+        {"room turned", [&] { room->transform.localRotation = turn * turn; }},
+        {"seat turned", [&] { seat->SetRotation(turn); }},
+        {"seat placed in the world", [&] { seat->SetPosition({-3.f, 1.f, 4.f}); }},
+        {"room under another parent", [&] { room->SetParent(other, false); }},
+        {"the other parent moved", [&] { other->transform.localPosition = {0.f, 5.f, 0.f}; }},
+        {"seat at the top", [&] { seat->SetParent(nullptr, false); }},
+        {"seat back under the room", [&] { seat->SetParent(room, false); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        for (int ask = 0; ask < 2; ++ask)  // the first answer is worked out, the second remembered
+            for (const engine::GameObject* o : {room, seat}) {
+                const auto [position, rotation] = Walked(*o);
+                EXPECT_EQ(o->Position(), position) << c.what << ": " << o->Name();
+                EXPECT_EQ(o->Rotation(), rotation) << c.what << ": " << o->Name();
+            }
     }
 }
 
