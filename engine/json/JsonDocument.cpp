@@ -6,6 +6,8 @@
 
 #include <simdjson.h>
 
+#include "engine/text/Ascii.h"
+
 namespace engine {
 
 namespace {
@@ -110,12 +112,13 @@ public:
 
 private:
     // Escaped code points (nlohmann's rules on surrogates are the ones kept) and an integer written
-    // "-0" (nlohmann keeps it signed, simdjson's tree cannot tell it from 0) go to the builder.
+    // "-0" (nlohmann keeps it signed, simdjson's tree cannot tell it from 0) go to the builder. A digit
+    // after "-0" is a date or a name in a string, or a number both refuse.
     static bool Agrees(std::string_view text) {
         if (text.find("\\u") != std::string_view::npos) return false;
         for (auto at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
             const char next = at + 2 < text.size() ? text[at + 2] : ' ';
-            if (next != '.' && next != 'e' && next != 'E') return false;
+            if (next != '.' && next != 'e' && next != 'E' && !IsAsciiDigit(next)) return false;
         }
         return true;
     }

@@ -127,7 +127,8 @@ TEST(JsonDocument, TheFastReaderGivesWhatNlohmannGives) {
         "[\"\xc0\xaf\"]", std::string("[\"a\0b\"]", 7), "[1]\xff", "[\"\xff\"]",
         "", "   ", "5", "\"text\"", "null", "true", "[true, false, null]", "[truex]", "[nul]", "{}", "[]", "[[], {}]",
         R"({"a": 1,})", "[1, 2", "[1 2]", R"({"a" 1})", R"({1: 2})", "[1]]", "[1] [2]", "[1]\n\t\r ", "\f[1]",
-        R"({"Place-0": "-0", "v": -0.5, "w": -0e1})",
+        R"({"Place-0": "-0", "v": -0.5, "w": -0e1})", R"({"day": "2026-05-01", "v": [-0.25, -01]})",
+        R"({"day": "2026-05-01", "v": [-0, 1]})",
         Nested(engine::kMaxJsonDepth), Nested(engine::kMaxJsonDepth + 1), Nested(2000),
     };
     for (const std::string& text : cases) EXPECT_TRUE(ReadAlike(text)) << text;
