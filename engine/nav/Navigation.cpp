@@ -92,6 +92,7 @@ constexpr int kGridQueryLimit = 32;
 constexpr float kNearSlack = 1.001f;
 // The height that marks a stand-in for the walls round an agent; no floor is this far down.
 constexpr float kStandInHeight = -1e9f;
+constexpr float kStandInLead = 0.9f;  // of the distance Detour lets an agent go from its walls' centre
 constexpr const char* kNoFloor = "Navigation: no NavFloor in the scene, so no navmesh; agents will stand still";
 
 template <class T, void (*Free)(T*)>
@@ -1038,8 +1039,14 @@ void Navigation::KeepWalls(NavMeshAgent& a) {
         ag->boundary.update(a.wallsPoly_, at, a.wallsRange_, query_.get(), filter);
         a.wallsGathered_ = true;
     } else if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(reach)) {
-        // Marked by its height, which Detour's check (over the ground) does not read.
-        const float at[3] = {ag->npos[0], kStandInHeight, ag->npos[2]};
+        // Marked by its height, which Detour's check (over the ground) does not read. Placed ahead, the way
+        // the agent is heading, it passes that check for about twice as far.
+        float at[3] = {ag->npos[0], kStandInHeight, ag->npos[2]};
+        const float heading = std::sqrt(ag->dvel[0] * ag->dvel[0] + ag->dvel[2] * ag->dvel[2]);
+        if (heading > kFacingSpeed) {
+            at[0] += ag->dvel[0] / heading * reach * kStandInLead;
+            at[2] += ag->dvel[2] / heading * reach * kStandInLead;
+        }
         ag->boundary.update(ag->corridor.getFirstPoly(), at, 0.f, query_.get(), filter);
         a.wallsGathered_ = false;
     }

@@ -80,8 +80,9 @@ void Physics::FindOverlaps(std::vector<Pair>& pairs) {
         hi = glm::max(hi, live_[k].bounds.max);
     }
     for (std::size_t i = 0; i < volumes_.size(); ++i) {
-        if (volumes_[i]->gameObject()->HearsTriggers() || !volumes_[i]->IsActiveAndEnabled()) continue;
-        if (volumes_[i]->SurelyOutside(lo, hi)) continue;
+        // The cheap look first: most people are nowhere near the door.
+        if (volumes_[i]->gameObject()->HearsTriggers() || volumes_[i]->SurelyOutside(lo, hi)) continue;
+        if (!volumes_[i]->IsActiveAndEnabled()) continue;
         TriggerBounds b = volumes_[i]->WorldBounds();
         if (b.valid) live_.push_back({b, i, false});
     }
