@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/text/Hash.h"
 #include "render/TextureUpload.h"
+#include "render/scene/CoveredSlabs.h"
 #include "render/scene/FrameBatch.h"
 #include "render/scene/SceneCollector.h"
 #include "render/scene/Shaders.h"
@@ -75,6 +76,7 @@ struct Renderer::Impl {
     FrameBatch batch;
     FrameStats stats;
     bool measuring = false;
+    bool backgroundHidden = false;  // this frame, a floor fills the picture
     std::map<std::string, GLuint, std::less<>> textures;  // 0: the picture could not be read
     UiRenderer ui;
     bool uiReady = false;
@@ -134,7 +136,8 @@ struct Renderer::Impl {
     }
 
     // The passes of the 3D picture, in the order they are drawn.
-    void DrawSolids(const FrameView& view);
+    void DrawSolids(const FrameView& view, Viewport picture);
+    void DrawBoxes(const FrameView& view, Viewport picture);
     void DrawBackground();
     void DrawShadows(const FrameView& view);
     void DrawTransparent();
@@ -219,7 +222,33 @@ void ClearFrame(int windowWidth, int windowHeight, Viewport picture) {
 
 } // namespace
 
-void Renderer::Impl::DrawSolids(const FrameView& view) {
+void Renderer::Impl::DrawBoxes(const FrameView& view, Viewport picture) {
+    auto& boxes = batch.opaque[static_cast<int>(MeshKind::Box)];
+    const PixelRect whole{picture.x, picture.y, picture.x + picture.width, picture.y + picture.height};
+    const auto covered = FindCoveredSlabs(boxes, view.viewProj, view.position, whole);
+    backgroundHidden = AFloorFillsThePicture(boxes, view.viewProj, view.position, whole);
+    if (covered.empty()) {
+        DrawInstances(MeshKind::Box, boxes);
+        return;
+    }
+    std::vector<SolidInstance> rest, one(1);
+    std::vector<char> under(boxes.size(), 0);
+    for (const auto& c : covered) under[c.box] = 1;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (!under[i]) rest.push_back(boxes[i]);
+    DrawInstances(MeshKind::Box, rest);
+    // The floors under others last, as their size put them anyway, each only round what covers it.
+    for (const auto& c : covered) {
+        one[0] = boxes[c.box];
+        for (const PixelRect& r : c.drawIn) {
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            DrawInstances(MeshKind::Box, one);
+        }
+    }
+    glScissor(picture.x, picture.y, picture.width, picture.height);
+}
+
+void Renderer::Impl::DrawSolids(const FrameView& view, Viewport picture) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -243,7 +272,10 @@ void Renderer::Impl::DrawSolids(const FrameView& view) {
         auto& list = batch.opaque[k];
         std::sort(list.begin(), list.end(), [&](const SolidInstance& a, const SolidInstance& b) { return farKey(a) < farKey(b); });
         if (static_cast<MeshKind>(k) == MeshKind::Quad) glDisable(GL_CULL_FACE);
-        DrawInstances(static_cast<MeshKind>(k), list);
+        if (static_cast<MeshKind>(k) == MeshKind::Box)
+            DrawBoxes(view, picture);
+        else
+            DrawInstances(static_cast<MeshKind>(k), list);
         glEnable(GL_CULL_FACE);
     }
     glDisable(GL_CULL_FACE);
@@ -322,8 +354,8 @@ void Renderer::Draw(const engine::Scene& scene, int windowWidth, int windowHeigh
     r.batch.Clear();
     r.collector.Collect(scene, {scene.GetHost().time.time, view.position}, r.batch);
 
-    r.DrawSolids(view);
-    r.DrawBackground();
+    r.DrawSolids(view, picture);
+    if (!r.backgroundHidden) r.DrawBackground();
     r.DrawShadows(view);
     r.DrawTransparent();
     r.DrawBillboards(scene, view);
