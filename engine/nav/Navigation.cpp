@@ -972,14 +972,17 @@ void Navigation::TakeBack() {
 void Navigation::NoteStill() {
     for (const Member& m : members_) {
         NavMeshAgent& a = *m.agent;
-        a.setAside_ = false;
-        bool still = false;
-        if (m.standing && Standing(*m.ag)) {
-            const std::size_t slot = static_cast<std::size_t>(a.crowdIndex_);
+        const std::size_t slot = static_cast<std::size_t>(a.crowdIndex_);
+        if (a.setAside_) {
+            after_[slot] = before_[slot];  // Detour did not touch it
+            a.still_ = true;
+        } else if (m.standing && Standing(*m.ag)) {
             after_[slot] = StandingStateOf(*m.ag);
-            still = after_[slot] == before_[slot];
+            a.still_ = after_[slot] == before_[slot];
+        } else {
+            a.still_ = false;
         }
-        a.still_ = still;
+        a.setAside_ = false;
     }
 }
 
