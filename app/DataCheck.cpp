@@ -2,11 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "app/GameSession.h"
 #include "app/WaitingPointCheck.h"
@@ -18,6 +16,7 @@
 #include "engine/services/ServiceSettings.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/ResourceStore.h"
+#include "engine/storage/WholeFile.h"
 #include "game/Game.h"
 #include "game/config/CheckedTables.h"
 #include "game/config/NewbieConfig.h"
@@ -42,14 +41,6 @@ constexpr const char* kRoomTables[] = {"Rooms/Interview", "Rooms/Casting", "Room
 std::string FileOf(const std::string& _resource) { return "Resources/" + _resource + ".json"; }
 
 std::string Quoted(const std::string& _text) { return "\"" + _text + "\""; }
-
-std::optional<std::string> ReadFile(const fs::path& _path) {
-    std::ifstream in(_path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Checker {
 public:
@@ -200,7 +191,7 @@ private:
 
     void CheckScene() {
         const fs::path path = fs::path(dataDir_) / sceneFile_;
-        const auto text = ReadFile(path);
+        const auto text = engine::ReadWholeFile(path.string());
         if (!text) {
             Add(sceneFile_ + ": cannot read the scene (looked for " + path.string() + ")");
             return;

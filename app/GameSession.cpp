@@ -12,12 +12,6 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::optional<std::string> ReadFile(const std::string& path) { return engine::ReadWholeFile(path); }
-
-} // namespace
-
 std::string FindDataDir(const std::string& requested) {
     if (!requested.empty()) return requested;
 #ifdef TS_SOURCE_DATA_DIR
@@ -66,7 +60,7 @@ bool GameSession::CheckFiles() {
     if (options_.inputPath.empty()) return true;
     if (fs::is_directory(options_.inputPath, ec))
         return RefuseCommandLine("--input: " + options_.inputPath + " is a folder, not a script");
-    auto text = ReadFile(options_.inputPath);
+    auto text = engine::ReadWholeFile(options_.inputPath);
     if (!text) return RefuseCommandLine("cannot read the input script " + options_.inputPath);
     try {
         script_ = engine::InputScript::Parse(*text, options_.inputPath);
@@ -109,7 +103,7 @@ bool GameSession::Start() {
                                               : options_.eventsPath;
 
     if (!options_.inputPath.empty()) {
-        auto text = ReadFile(options_.inputPath);
+        auto text = engine::ReadWholeFile(options_.inputPath);
         if (!text) {
             error_ = "cannot read the input script " + options_.inputPath;
             errorExitCode_ = 2;
@@ -150,7 +144,7 @@ bool GameSession::BuildHost() {
                      " plays it again)");
 
     const std::string scenePath = (fs::path(dataDir_) / "Scenes" / (options_.scene + ".json")).string();
-    auto sceneText = ReadFile(scenePath);
+    auto sceneText = engine::ReadWholeFile(scenePath);
     if (!sceneText) {
         error_ = "cannot read the scene " + scenePath;
         return false;

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/json/JsonDocument.h"
+#include "engine/storage/WholeFile.h"
 
 namespace engine {
 
@@ -28,13 +28,11 @@ bool AllOf(const std::string& s, std::size_t length, bool (*ok)(char)) {
 
 // A missing file gives nullopt; one that is not a JSON object is an error.
 std::optional<Json> ReadObject(const std::filesystem::path& path, const std::string& shown) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
+    const auto text = ReadWholeFile(path.string());
+    if (!text) return std::nullopt;
     Json j;
     try {
-        j = ParseJsonDocument(text.str());
+        j = ParseJsonDocument(*text);
     } catch (const JsonParseError& e) {
         if (e.byte == 0) throw SettingsError(shown + ": " + e.what());
         // The parser's byte offset, without the text around it: the file holds secrets.
