@@ -686,12 +686,13 @@ void Navigation::Join(NavMeshAgent& agent) {
 }
 
 void Navigation::Leave(NavMeshAgent& agent) {
-    ++crowdStamp_;
     agent.written_ = false;
     agent.makingWay_ = false;
     agent.yieldSteps_ = 0;
     agent.heldSteps_ = agent.pushSteps_ = 0;
+    // Someone switched off is left out again every frame; only a real leaving changes the others' answers.
     if (crowd_ && agent.crowdIndex_ >= 0) {
+        ++crowdStamp_;
         crowd_->removeAgent(agent.crowdIndex_);
         slotFreed_ = true;
     }
