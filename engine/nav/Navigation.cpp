@@ -19,6 +19,7 @@
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavMeshLookups.h"
 #include "engine/nav/NavObstacle.h"
 
 namespace engine {
@@ -330,8 +331,17 @@ Navigation::~Navigation() {
     }
 }
 
+void Navigation::SetDetourLookupsTabled(bool tabled) {
+    tabled_ = tabled;
+    if (!tabled) lookups_.reset();
+    else if (query_ && !lookups_) lookups_ = NavMeshLookups::For(*query_);
+}
+
+std::uint64_t Navigation::DetourLookupsAnswered() const { return lookups_ ? lookups_->Answered() : 0; }
+
 void Navigation::Reset() {
     ++crowdStamp_;
+    lookups_.reset();
     crowd_.reset();
     query_.reset();
     mesh_.reset();
@@ -415,6 +425,7 @@ bool Navigation::Build(const Scene& scene) {
     }
     query_.reset(dtAllocNavMeshQuery());
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) return fail("Detour query");
+    if (tabled_) lookups_ = NavMeshLookups::For(*query_);
     crowd_ = MakeCrowd(std::min(kFirstCrowdSize, crowdLimit_));
     if (!crowd_) return fail("crowd");
     const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh_).getTile(0);
@@ -675,12 +686,13 @@ void Navigation::Join(NavMeshAgent& agent) {
 }
 
 void Navigation::Leave(NavMeshAgent& agent) {
-    ++crowdStamp_;
     agent.written_ = false;
     agent.makingWay_ = false;
     agent.yieldSteps_ = 0;
     agent.heldSteps_ = agent.pushSteps_ = 0;
+    // Someone switched off is left out again every frame; only a real leaving changes the others' answers.
     if (crowd_ && agent.crowdIndex_ >= 0) {
+        ++crowdStamp_;
         crowd_->removeAgent(agent.crowdIndex_);
         slotFreed_ = true;
     }

@@ -1,0 +1,194 @@
+#include "engine/nav/NavMeshLookups.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+namespace engine {
+
+static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t) && sizeof(dtStatus) == sizeof(unsigned int));
+
+namespace {
+
+// Detour's own functions, called with the query as their first argument as its members are.
+struct Originals {
+    dtStatus (*portalPoints)(const dtNavMeshQuery*, dtPolyRef, dtPolyRef, float*, float*, unsigned char&,
+                             unsigned char&);
+    bool (*validRef)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*);
+    dtStatus (*closestOnBoundary)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
+};
+
+template <class F>
+F Next(const char* name) {
+    void* f = dlsym(RTLD_NEXT, name);
+    if (!f) {
+        // Only a Detour linked into the program itself could hide it, and that build would not link.
+        std::fprintf(stderr, "Navigation: Detour's %s is not found past the program\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<F>(f);
+}
+
+const Originals& Detour() {
+    static const Originals originals{
+        Next<decltype(Originals::portalPoints)>("_ZNK14dtNavMeshQuery15getPortalPointsEjjPfS0_RhS1_"),
+        Next<decltype(Originals::validRef)>("_ZNK14dtNavMeshQuery14isValidPolyRefEjPK13dtQueryFilter"),
+        Next<decltype(Originals::closestOnBoundary)>("_ZNK14dtNavMeshQuery26closestPointOnPolyBoundaryEjPKfPf"),
+    };
+    return originals;
+}
+
+// Meshes with tables and their tables, by place. A place is taken by claiming its tables' pointer and then
+// naming its mesh, and given back in the other order, so that a lookup that finds its mesh finds its tables.
+// Only the thread that steps a mesh's Navigation looks its mesh up (a mesh's address is its own while it
+// lives, and its tables go before it does), so the tables themselves need no lock.
+constexpr int kPlaces = 8;
+std::atomic<const dtNavMesh*> meshes[kPlaces];
+std::atomic<NavMeshLookups*> tables[kPlaces];
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+} // namespace
+
+NavMeshLookups* NavMeshLookups::Registered(const dtNavMeshQuery* query) {
+    const dtNavMesh* mesh = query->getAttachedNavMesh();
+    if (!mesh) return nullptr;
+    for (int i = 0; i < kPlaces; ++i)
+        if (meshes[i].load(std::memory_order_acquire) == mesh) return tables[i].load(std::memory_order_relaxed);
+    return nullptr;
+}
+
+std::unique_ptr<NavMeshLookups> NavMeshLookups::For(const dtNavMeshQuery& query) {
+    const dtNavMesh* mesh = query.getAttachedNavMesh();
+    // One tile: a portal never crosses into another tile, where Detour would clamp it to the tiles' bounds.
+    if (!mesh || mesh->getMaxTiles() != 1) return nullptr;
+    const dtMeshTile* tile = mesh->getTile(0);
+    if (!tile || !tile->header || tile->header->polyCount <= 0) return nullptr;
+    std::unique_ptr<NavMeshLookups> lookups(new NavMeshLookups(mesh));
+    lookups->Build(query);
+    for (int i = 0; i < kPlaces; ++i) {
+        NavMeshLookups* none = nullptr;
+        if (tables[i].compare_exchange_strong(none, lookups.get(), std::memory_order_relaxed)) {
+            meshes[i].store(mesh, std::memory_order_release);
+            lookups->slot_ = i;
+            return lookups;
+        }
+    }
+    return nullptr;
+}
+
+NavMeshLookups::~NavMeshLookups() {
+    if (slot_ < 0) return;
+    meshes[slot_].store(nullptr, std::memory_order_release);
+    tables[slot_].store(nullptr, std::memory_order_release);
+}
+
+void NavMeshLookups::Build(const dtNavMeshQuery& query) {
+    const dtMeshTile& tile = *mesh_->getTile(0);
+    base_ = mesh_->getPolyRefBase(&tile);
+    count_ = static_cast<std::uint32_t>(tile.header->polyCount);
+    const Originals& detour = Detour();
+    const dtQueryFilter filter;
+    include_ = filter.getIncludeFlags();
+    exclude_ = filter.getExcludeFlags();
+    auto offMesh = [&](std::uint32_t i) { return tile.polys[i].getType() == DT_POLYTYPE_OFFMESH_CONNECTION; };
+
+    first_.reserve(count_ + 1);
+    valid_.resize(count_);
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        first_.push_back(static_cast<std::uint32_t>(portals_.size()));
+        const dtPolyRef from = base_ | i;
+        valid_[i] = detour.validRef(&query, from, &filter);
+        if (offMesh(i)) continue;  // their portals are points of the link, not edges: left to Detour
+        for (unsigned int k = tile.polys[i].firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
+            const dtPolyRef to = tile.links[k].ref;
+            if (!to || to - base_ >= count_ || offMesh(to - base_)) continue;
+            const auto known = portals_.begin() + first_.back();
+            if (std::any_of(known, portals_.end(), [to](const Portal& p) { return p.to == to; })) continue;
+            Portal p{};
+            p.to = to;
+            p.status = detour.portalPoints(&query, from, to, p.left, p.right, p.fromType, p.toType);
+            if (dtStatusSucceed(p.status)) portals_.push_back(p);
+        }
+    }
+    first_.push_back(static_cast<std::uint32_t>(portals_.size()));
+}
+
+unsigned int NavMeshLookups::PortalPoints(const dtNavMeshQuery* query, std::uint32_t from, std::uint32_t to,
+                                          float* left, float* right, unsigned char& fromType, unsigned char& toType) {
+    if (NavMeshLookups* t = Registered(query)) {
+        const std::uint32_t i = from - t->base_;
+        if (i < t->count_)
+            for (std::uint32_t k = t->first_[i], end = t->first_[i + 1]; k < end; ++k) {
+                const Portal& p = t->portals_[k];
+                if (p.to != to) continue;
+                std::memcpy(left, p.left, sizeof p.left);
+                std::memcpy(right, p.right, sizeof p.right);
+                fromType = p.fromType;
+                toType = p.toType;
+                ++t->answered_;
+                return p.status;
+            }
+    }
+    return Detour().portalPoints(query, from, to, left, right, fromType, toType);
+}
+
+bool NavMeshLookups::ValidRef(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter) {
+    if (NavMeshLookups* t = Registered(query)) {
+        const std::uint32_t i = ref - t->base_;
+        // The table was taken with Detour's default filter: every flag included, none excluded.
+        if (i < t->count_ && filter && filter->getIncludeFlags() == t->include_ &&
+            filter->getExcludeFlags() == t->exclude_) {
+            ++t->answered_;
+            return t->valid_[i] != 0;
+        }
+    }
+    return Detour().validRef(query, ref, filter);
+}
+
+unsigned int NavMeshLookups::ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
+                                               float* closest) {
+    NavMeshLookups* t = Registered(query);
+    if (!t || !pos || !closest || ref - t->base_ >= t->count_) return Detour().closestOnBoundary(query, ref, pos, closest);
+    const std::uint32_t key[3] = {Bits(pos[0]), Bits(pos[1]), Bits(pos[2])};
+    const std::uint32_t h = ref * 0x9E3779B1u + key[0] * 0x85EBCA77u + key[1] * 0xC2B2AE3Du + key[2] * 0x27D4EB2Fu;
+    Clamp& c = t->clamps_[h >> (32 - kClampBits)];
+    if (c.ref == ref && c.pos[0] == key[0] && c.pos[1] == key[1] && c.pos[2] == key[2]) {
+        std::memcpy(closest, c.closest, sizeof c.closest);
+        ++t->answered_;
+        return c.status;
+    }
+    const dtStatus status = Detour().closestOnBoundary(query, ref, pos, closest);
+    if (dtStatusSucceed(status)) {
+        c.ref = ref;
+        std::memcpy(c.pos, key, sizeof key);
+        std::memcpy(c.closest, closest, sizeof c.closest);
+        c.status = status;
+    }
+    return status;
+}
+
+} // namespace engine
+
+// The stand-ins: the program's definitions of Detour's query functions, found before Detour's own.
+
+dtStatus dtNavMeshQuery::getPortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right,
+                                         unsigned char& fromType, unsigned char& toType) const {
+    return engine::NavMeshLookups::PortalPoints(this, from, to, left, right, fromType, toType);
+}
+
+bool dtNavMeshQuery::isValidPolyRef(dtPolyRef ref, const dtQueryFilter* filter) const {
+    return engine::NavMeshLookups::ValidRef(this, ref, filter);
+}
+
+dtStatus dtNavMeshQuery::closestPointOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest) const {
+    return engine::NavMeshLookups::ClosestOnBoundary(this, ref, pos, closest);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Detour's answers about the walkable mesh, taken from Detour once when the mesh is built. The mesh never
+// changes afterwards, yet Detour looks the same portals between polygons up for every walker at every crowd
+// step, checks the same polygons are still walkable, and clamps the same path ends to the same polygons.
+//
+// This file defines those member functions of Detour's query itself, so that the program's definitions stand in
+// for Detour's own (Detour calls them through its libraries' symbol tables). A call about a mesh with tables
+// registered is answered from them; any other call (another mesh, a ref or pair not in the tables, no tables)
+// goes to Detour's own function, found past this program with RTLD_NEXT.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+class NavMeshLookups {
+public:
+    // Builds the tables for the query's mesh and registers them; none for a mesh they cannot cover (more than
+    // one tile, nothing built yet) or when every place for tables is taken.
+    static std::unique_ptr<NavMeshLookups> For(const dtNavMeshQuery& query);
+    ~NavMeshLookups();
+    NavMeshLookups(const NavMeshLookups&) = delete;
+    NavMeshLookups& operator=(const NavMeshLookups&) = delete;
+
+    // Calls answered from the tables since they were built (tests).
+    std::uint64_t Answered() const { return answered_; }
+
+private:
+    friend class ::dtNavMeshQuery;  // its stand-ins answer through these
+
+    // Answered from the tables of the query's mesh when they hold the call, by Detour's own function otherwise.
+    static unsigned int PortalPoints(const dtNavMeshQuery* query, std::uint32_t from, std::uint32_t to, float* left,
+                                     float* right, unsigned char& fromType, unsigned char& toType);
+    static bool ValidRef(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter);
+    static unsigned int ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
+                                          float* closest);
+    static NavMeshLookups* Registered(const dtNavMeshQuery* query);
+
+    explicit NavMeshLookups(const dtNavMesh* mesh) : mesh_(mesh) {}
+    void Build(const dtNavMeshQuery& query);
+
+    struct Portal {
+        std::uint32_t to;
+        unsigned char fromType, toType;
+        unsigned int status;
+        float left[3], right[3];
+    };
+    // Path ends clamped to their polygon, by polygon and the point's bits; the last answer in each place.
+    struct Clamp {
+        std::uint32_t ref = 0;  // never a polygon's: an empty place
+        std::uint32_t pos[3];
+        unsigned int status;
+        float closest[3];
+    };
+    static constexpr int kClampBits = 9;
+
+    const dtNavMesh* mesh_;
+    int slot_ = -1;
+    std::uint32_t base_ = 0;  // the ref of the tile's first polygon; the others follow it
+    std::uint32_t count_ = 0;
+    // By polygon from first_[i] to first_[i + 1]: its portals to each neighbour Detour would find.
+    std::vector<std::uint32_t> first_;
+    std::vector<Portal> portals_;
+    // By polygon: walkable for a filter with these flags (Detour's default filter's).
+    std::vector<unsigned char> valid_;
+    unsigned short include_ = 0, exclude_ = 0;
+    std::array<Clamp, 1u << kClampBits> clamps_{};
+    std::uint64_t answered_ = 0;
+};
+
+} // namespace engine
