@@ -24,6 +24,7 @@ struct Originals {
                              unsigned char&);
     bool (*validRef)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*);
     dtStatus (*closestOnBoundary)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
+    dtStatus (*polyHeight)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
 };
 
 template <class F>
@@ -42,8 +43,18 @@ const Originals& Detour() {
         Next<decltype(Originals::portalPoints)>("_ZNK14dtNavMeshQuery15getPortalPointsEjjPfS0_RhS1_"),
         Next<decltype(Originals::validRef)>("_ZNK14dtNavMeshQuery14isValidPolyRefEjPK13dtQueryFilter"),
         Next<decltype(Originals::closestOnBoundary)>("_ZNK14dtNavMeshQuery26closestPointOnPolyBoundaryEjPKfPf"),
+        Next<decltype(Originals::polyHeight)>("_ZNK14dtNavMeshQuery13getPolyHeightEjPKfPf"),
     };
     return originals;
+}
+
+// Detour's own answers, out of the stand-ins' way so that a call answered from the tables stays short.
+[[gnu::noinline]] dtStatus DetourPortalPoints(const dtNavMeshQuery* q, dtPolyRef from, dtPolyRef to, float* left,
+                                              float* right, unsigned char& fromType, unsigned char& toType) {
+    return Detour().portalPoints(q, from, to, left, right, fromType, toType);
+}
+[[gnu::noinline]] bool DetourValidRef(const dtNavMeshQuery* q, dtPolyRef ref, const dtQueryFilter* filter) {
+    return Detour().validRef(q, ref, filter);
 }
 
 // Meshes with tables and their tables, by place. A place is taken by claiming its tables' pointer and then
@@ -55,6 +66,14 @@ std::atomic<const dtNavMesh*> meshes[kPlaces];
 std::atomic<NavMeshLookups*> tables[kPlaces];
 
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// Without a call to memcmp: the memo is asked about as often as Detour's own function would be.
+template <std::size_t N>
+bool Same(const std::array<std::uint32_t, N>& a, const std::array<std::uint32_t, N>& b) {
+    std::uint32_t apart = 0;
+    for (std::size_t i = 0; i < N; ++i) apart |= a[i] ^ b[i];
+    return apart == 0;
+}
 
 } // namespace
 
@@ -124,54 +143,68 @@ void NavMeshLookups::Build(const dtNavMeshQuery& query) {
 
 unsigned int NavMeshLookups::PortalPoints(const dtNavMeshQuery* query, std::uint32_t from, std::uint32_t to,
                                           float* left, float* right, unsigned char& fromType, unsigned char& toType) {
-    if (NavMeshLookups* t = Registered(query)) {
+    if (NavMeshLookups* t = Registered(query); t && t->Holds(from)) {
         const std::uint32_t i = from - t->base_;
-        if (i < t->count_)
-            for (std::uint32_t k = t->first_[i], end = t->first_[i + 1]; k < end; ++k) {
-                const Portal& p = t->portals_[k];
-                if (p.to != to) continue;
-                std::memcpy(left, p.left, sizeof p.left);
-                std::memcpy(right, p.right, sizeof p.right);
-                fromType = p.fromType;
-                toType = p.toType;
-                ++t->answered_;
-                return p.status;
-            }
+        for (const Portal *p = &t->portals_[t->first_[i]], *end = &t->portals_[0] + t->first_[i + 1]; p < end; ++p) {
+            if (p->to != to) continue;
+            std::memcpy(left, p->left, sizeof p->left);
+            std::memcpy(right, p->right, sizeof p->right);
+            fromType = p->fromType;
+            toType = p->toType;
+            ++t->answered_;
+            return p->status;
+        }
     }
-    return Detour().portalPoints(query, from, to, left, right, fromType, toType);
+    return DetourPortalPoints(query, from, to, left, right, fromType, toType);
 }
 
 bool NavMeshLookups::ValidRef(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter) {
-    if (NavMeshLookups* t = Registered(query)) {
-        const std::uint32_t i = ref - t->base_;
-        // The table was taken with Detour's default filter: every flag included, none excluded.
-        if (i < t->count_ && filter && filter->getIncludeFlags() == t->include_ &&
-            filter->getExcludeFlags() == t->exclude_) {
-            ++t->answered_;
-            return t->valid_[i] != 0;
-        }
+    // The table was taken with Detour's default filter: every flag included, none excluded.
+    if (NavMeshLookups* t = Registered(query); t && t->Holds(ref) && filter &&
+                                               filter->getIncludeFlags() == t->include_ &&
+                                               filter->getExcludeFlags() == t->exclude_) {
+        ++t->answered_;
+        return t->valid_[ref - t->base_] != 0;
     }
-    return Detour().validRef(query, ref, filter);
+    return DetourValidRef(query, ref, filter);
 }
 
 unsigned int NavMeshLookups::ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
                                                float* closest) {
     NavMeshLookups* t = Registered(query);
-    if (!t || !pos || !closest || ref - t->base_ >= t->count_) return Detour().closestOnBoundary(query, ref, pos, closest);
-    const std::uint32_t key[3] = {Bits(pos[0]), Bits(pos[1]), Bits(pos[2])};
-    const std::uint32_t h = ref * 0x9E3779B1u + key[0] * 0x85EBCA77u + key[1] * 0xC2B2AE3Du + key[2] * 0x27D4EB2Fu;
-    Clamp& c = t->clamps_[h >> (32 - kClampBits)];
-    if (c.ref == ref && c.pos[0] == key[0] && c.pos[1] == key[1] && c.pos[2] == key[2]) {
-        std::memcpy(closest, c.closest, sizeof c.closest);
+    if (!t || !t->Holds(ref) || !pos || !closest) return Detour().closestOnBoundary(query, ref, pos, closest);
+    const std::array<std::uint32_t, 4> key = {ref, Bits(pos[0]), Bits(pos[1]), Bits(pos[2])};
+    auto& place = t->clamps_.For(key);
+    if (Same(place.key, key)) {
+        std::memcpy(closest, place.answer.at, sizeof place.answer.at);
         ++t->answered_;
-        return c.status;
+        return place.answer.status;
     }
     const dtStatus status = Detour().closestOnBoundary(query, ref, pos, closest);
     if (dtStatusSucceed(status)) {
-        c.ref = ref;
-        std::memcpy(c.pos, key, sizeof key);
-        std::memcpy(c.closest, closest, sizeof c.closest);
-        c.status = status;
+        place.key = key;
+        place.answer.status = status;
+        std::memcpy(place.answer.at, closest, sizeof place.answer.at);
+    }
+    return status;
+}
+
+unsigned int NavMeshLookups::PolyHeight(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
+                                        float* height) {
+    NavMeshLookups* t = Registered(query);
+    if (!t || !t->Holds(ref) || !pos || !height) return Detour().polyHeight(query, ref, pos, height);
+    const std::array<std::uint32_t, 4> key = {ref, Bits(pos[0]), Bits(pos[1]), Bits(pos[2])};
+    auto& place = t->heights_.For(key);
+    if (Same(place.key, key)) {
+        *height = place.answer.at[0];
+        ++t->answered_;
+        return place.answer.status;
+    }
+    const dtStatus status = Detour().polyHeight(query, ref, pos, height);
+    if (dtStatusSucceed(status)) {
+        place.key = key;
+        place.answer.status = status;
+        place.answer.at[0] = *height;
     }
     return status;
 }
@@ -191,4 +224,8 @@ bool dtNavMeshQuery::isValidPolyRef(dtPolyRef ref, const dtQueryFilter* filter) 
 
 dtStatus dtNavMeshQuery::closestPointOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest) const {
     return engine::NavMeshLookups::ClosestOnBoundary(this, ref, pos, closest);
+}
+
+dtStatus dtNavMeshQuery::getPolyHeight(dtPolyRef ref, const float* pos, float* height) const {
+    return engine::NavMeshLookups::PolyHeight(this, ref, pos, height);
 }

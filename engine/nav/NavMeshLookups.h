@@ -1,13 +1,17 @@
 #pragma once
 // Detour's answers about the walkable mesh, taken from Detour once when the mesh is built. The mesh never
 // changes afterwards, yet Detour looks the same portals between polygons up for every walker at every crowd
-// step, checks the same polygons are still walkable, and clamps the same path ends to the same polygons.
+// step, checks the same polygons are still walkable, clamps the same path ends to the same polygons, and
+// works out the height of someone standing still at every step again. Portals and walkable polygons are
+// taken once for the whole mesh; clamps and heights are kept as Detour gives them (a memo by the bits of
+// what it was asked).
 //
 // This file defines those member functions of Detour's query itself, so that the program's definitions stand in
 // for Detour's own (Detour calls them through its libraries' symbol tables). A call about a mesh with tables
 // registered is answered from them; any other call (another mesh, a ref or pair not in the tables, no tables)
 // goes to Detour's own function, found past this program with RTLD_NEXT.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,10 +43,12 @@ private:
     static bool ValidRef(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter);
     static unsigned int ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
                                           float* closest);
+    static unsigned int PolyHeight(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos, float* height);
     static NavMeshLookups* Registered(const dtNavMeshQuery* query);
 
     explicit NavMeshLookups(const dtNavMesh* mesh) : mesh_(mesh) {}
     void Build(const dtNavMeshQuery& query);
+    bool Holds(std::uint32_t ref) const { return ref - base_ < count_; }
 
     struct Portal {
         std::uint32_t to;
@@ -50,14 +56,26 @@ private:
         unsigned int status;
         float left[3], right[3];
     };
-    // Path ends clamped to their polygon, by polygon and the point's bits; the last answer in each place.
-    struct Clamp {
-        std::uint32_t ref = 0;  // never a polygon's: an empty place
-        std::uint32_t pos[3];
-        unsigned int status;
-        float closest[3];
+    // The last answer Detour gave in each place, by the bits of what it was asked: the mesh never changes,
+    // so the same question has the same answer. A key starts with a polygon of the tables (never 0), so an
+    // empty place matches nothing asked.
+    template <std::size_t Words, class Answer, int Bits>
+    struct Memo {
+        struct Place {
+            std::array<std::uint32_t, Words> key{};
+            Answer answer{};
+        };
+        std::array<Place, std::size_t{1} << Bits> places{};
+        Place& For(const std::array<std::uint32_t, Words>& key) {
+            std::uint32_t h = 0;
+            for (std::uint32_t w : key) h = (h ^ w) * 0x9E3779B1u;
+            return places[h >> (32 - Bits)];
+        }
     };
-    static constexpr int kClampBits = 9;
+    struct Point {
+        unsigned int status;
+        float at[3];
+    };
 
     const dtNavMesh* mesh_;
     int slot_ = -1;
@@ -69,7 +87,9 @@ private:
     // By polygon: walkable for a filter with these flags (Detour's default filter's).
     std::vector<unsigned char> valid_;
     unsigned short include_ = 0, exclude_ = 0;
-    std::array<Clamp, 1u << kClampBits> clamps_{};
+    // Path ends clamped to their polygon, and heights on a polygon, by polygon and point.
+    Memo<4, Point, 9> clamps_;
+    Memo<4, Point, 8> heights_;
     std::uint64_t answered_ = 0;
 };
 

@@ -1,4 +1,4 @@
-// Detour's portals, walkable polygons and path-end clamps answered from tables of its own answers: every answer
+// Detour's portals, walkable polygons, path-end clamps and heights answered from tables of its own answers: every answer
 // the same as Detour's, bit for bit, and walks the same as when Detour works them out itself.
 #include <bit>
 #include <cmath>
@@ -26,7 +26,8 @@ struct Functions {
         : portalPoints(Find<decltype(portalPoints)>(handle, "_ZNK14dtNavMeshQuery15getPortalPointsEjjPfS0_RhS1_")),
           validRef(Find<decltype(validRef)>(handle, "_ZNK14dtNavMeshQuery14isValidPolyRefEjPK13dtQueryFilter")),
           closestOnBoundary(
-              Find<decltype(closestOnBoundary)>(handle, "_ZNK14dtNavMeshQuery26closestPointOnPolyBoundaryEjPKfPf")) {}
+              Find<decltype(closestOnBoundary)>(handle, "_ZNK14dtNavMeshQuery26closestPointOnPolyBoundaryEjPKfPf")),
+          polyHeight(Find<decltype(polyHeight)>(handle, "_ZNK14dtNavMeshQuery13getPolyHeightEjPKfPf")) {}
     template <class F>
     static F Find(void* handle, const char* name) {
         return reinterpret_cast<F>(dlsym(handle, name));
@@ -35,6 +36,7 @@ struct Functions {
                              unsigned char&);
     bool (*validRef)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*);
     dtStatus (*closestOnBoundary)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
+    dtStatus (*polyHeight)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
 };
 
 // Outputs start as this, so that what a call leaves unwritten is compared too.
@@ -44,17 +46,19 @@ bool SameBits(const float* a, const float* b) { return std::memcmp(a, b, 3 * siz
 
 // Every answer the program gives about `mesh` against Detour's own: every pair of polygons and refs that are
 // none (no polygon, past the tile, an old salt, another tile), every polygon with several filters, and points
-// round and inside every polygon, each asked twice. Returns how many answers the tables gave.
+// round and inside every polygon clamped to it and given its height, each asked twice. Returns how many
+// answers the tables gave.
 std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
     const dtNavMesh* mesh = navigation.DetourMesh();
     EXPECT_NE(mesh, nullptr);
     if (!mesh) return 0;
     const Functions ours(RTLD_DEFAULT), detour(RTLD_NEXT);
-    EXPECT_TRUE(detour.portalPoints && detour.validRef && detour.closestOnBoundary);
+    EXPECT_TRUE(detour.portalPoints && detour.validRef && detour.closestOnBoundary && detour.polyHeight);
     // Detour's libraries find the program's stand-ins only if the program exports them.
     EXPECT_NE(ours.portalPoints, detour.portalPoints);
     EXPECT_NE(ours.validRef, detour.validRef);
     EXPECT_NE(ours.closestOnBoundary, detour.closestOnBoundary);
+    EXPECT_NE(ours.polyHeight, detour.polyHeight);
     dtNavMeshQuery query;
     EXPECT_TRUE(dtStatusSucceed(query.init(mesh, 64)));
     const dtMeshTile* tile = mesh->getTile(0);
@@ -113,6 +117,11 @@ std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
                 EXPECT_EQ(query.closestPointOnPolyBoundary(ref, p.data(), ours),
                           detour.closestOnBoundary(&query, ref, p.data(), theirs));
                 EXPECT_TRUE(SameBits(ours, theirs)) << ref << " at " << p[0] << ", " << p[1] << ", " << p[2];
+                float height[2] = {kUnwritten, kUnwritten};
+                EXPECT_EQ(query.getPolyHeight(ref, p.data(), &height[0]),
+                          detour.polyHeight(&query, ref, p.data(), &height[1]));
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(height[0]), std::bit_cast<std::uint32_t>(height[1]))
+                    << ref << " at " << p[0] << ", " << p[1] << ", " << p[2];
             }
     }
     return navigation.DetourLookupsAnswered() - before;
