@@ -44,6 +44,11 @@ private:
     static unsigned int ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
                                           float* closest);
     static unsigned int PolyHeight(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos, float* height);
+    static unsigned int NearestPoly(const dtNavMeshQuery* query, const float* center, const float* halfExtents,
+                                    const dtQueryFilter* filter, std::uint32_t* nearestRef, float* nearestPt);
+    static unsigned int WallSegments(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter,
+                                     float* segmentVerts, std::uint32_t* segmentRefs, int* segmentCount,
+                                     int maxSegments);
     static NavMeshLookups* Registered(const dtNavMeshQuery* query);
 
     explicit NavMeshLookups(const dtNavMesh* mesh) : mesh_(mesh) {}
@@ -57,11 +62,11 @@ private:
         float left[3], right[3];
     };
     // The last answer Detour gave in each place, by the bits of what it was asked: the mesh never changes,
-    // so the same question has the same answer. A key starts with a polygon of the tables (never 0), so an
-    // empty place matches nothing asked.
+    // so the same question has the same answer.
     template <std::size_t Words, class Answer, int Bits>
     struct Memo {
         struct Place {
+            bool used = false;
             std::array<std::uint32_t, Words> key{};
             Answer answer{};
         };
@@ -76,6 +81,11 @@ private:
         unsigned int status;
         float at[3];
     };
+    struct Nearest {
+        unsigned int status;
+        std::uint32_t ref;
+        float at[3];
+    };
 
     const dtNavMesh* mesh_;
     int slot_ = -1;
@@ -87,9 +97,17 @@ private:
     // By polygon: walkable for a filter with these flags (Detour's default filter's).
     std::vector<unsigned char> valid_;
     unsigned short include_ = 0, exclude_ = 0;
-    // Path ends clamped to their polygon, and heights on a polygon, by polygon and point.
+    // By polygon, as Detour's local boundary asks for them (the same filter, walls without their refs, room
+    // for this many): its walls, six floats each, from wallsFirst_[i] to wallsFirst_[i + 1], and the status.
+    static constexpr int kWallRoom = 18;
+    std::vector<std::uint32_t> wallsFirst_;
+    std::vector<float> walls_;
+    std::vector<unsigned int> wallsStatus_;
+    // Path ends clamped to their polygon, and heights on a polygon, by polygon and point; the polygon nearest
+    // a point (a destination, mostly), by point, reach and filter flags.
     Memo<4, Point, 9> clamps_;
     Memo<4, Point, 8> heights_;
+    Memo<7, Nearest, 7> nearest_;
     std::uint64_t answered_ = 0;
 };
 
