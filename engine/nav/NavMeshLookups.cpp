@@ -26,6 +26,7 @@ struct Originals {
     dtStatus (*closestOnBoundary)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
     dtStatus (*polyHeight)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
     dtStatus (*wallSegments)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*, float*, dtPolyRef*, int*, int);
+    dtStatus (*tileAndPoly)(const dtNavMesh*, dtPolyRef, const dtMeshTile**, const dtPoly**);
     dtStatus (*nearestPoly)(const dtNavMeshQuery*, const float*, const float*, const dtQueryFilter*, dtPolyRef*, float*);
 };
 
@@ -47,6 +48,7 @@ const Originals& Detour() {
         Next<decltype(Originals::closestOnBoundary)>("_ZNK14dtNavMeshQuery26closestPointOnPolyBoundaryEjPKfPf"),
         Next<decltype(Originals::polyHeight)>("_ZNK14dtNavMeshQuery13getPolyHeightEjPKfPf"),
         Next<decltype(Originals::wallSegments)>("_ZNK14dtNavMeshQuery19getPolyWallSegmentsEjPK13dtQueryFilterPfPjPii"),
+        Next<decltype(Originals::tileAndPoly)>("_ZNK9dtNavMesh19getTileAndPolyByRefEjPPK10dtMeshTilePPK6dtPoly"),
         Next<decltype(Originals::nearestPoly)>("_ZNK14dtNavMeshQuery15findNearestPolyEPKfS1_PK13dtQueryFilterPjPf"),
     };
     return originals;
@@ -82,7 +84,10 @@ bool Same(const std::array<std::uint32_t, N>& a, const std::array<std::uint32_t,
 } // namespace
 
 NavMeshLookups* NavMeshLookups::Registered(const dtNavMeshQuery* query) {
-    const dtNavMesh* mesh = query->getAttachedNavMesh();
+    return Registered(query->getAttachedNavMesh());
+}
+
+NavMeshLookups* NavMeshLookups::Registered(const dtNavMesh* mesh) {
     if (!mesh) return nullptr;
     for (int i = 0; i < kPlaces; ++i)
         if (meshes[i].load(std::memory_order_acquire) == mesh) return tables[i].load(std::memory_order_relaxed);
@@ -97,6 +102,7 @@ std::unique_ptr<NavMeshLookups> NavMeshLookups::For(const dtNavMeshQuery& query)
     if (!tile || !tile->header || tile->header->polyCount <= 0) return nullptr;
     std::unique_ptr<NavMeshLookups> lookups(new NavMeshLookups(mesh));
     lookups->Build(query);
+    if (lookups->count_ == 0) return nullptr;
     for (int i = 0; i < kPlaces; ++i) {
         NavMeshLookups* none = nullptr;
         if (tables[i].compare_exchange_strong(none, lookups.get(), std::memory_order_relaxed)) {
@@ -127,10 +133,21 @@ void NavMeshLookups::Build(const dtNavMeshQuery& query) {
     first_.reserve(count_ + 1);
     valid_.resize(count_);
     wallsStatus_.resize(count_);
+    polys_.resize(count_);
     for (std::uint32_t i = 0; i < count_; ++i) {
         first_.push_back(static_cast<std::uint32_t>(portals_.size()));
         const dtPolyRef from = base_ | i;
         valid_[i] = detour.validRef(&query, from, &filter);
+        const dtMeshTile* inTile = nullptr;
+        const dtPoly* poly = nullptr;
+        const dtStatus found = detour.tileAndPoly(mesh_, from, &inTile, &poly);
+        if (dtStatusFailed(found) || (i > 0 && (inTile != tile_ || found != found_))) {
+            count_ = 0;  // not a mesh these tables can answer for
+            return;
+        }
+        found_ = found;
+        tile_ = inTile;
+        polys_[i] = poly;
         float walls[kWallRoom * 6];
         int wallCount = 0;
         wallsFirst_.push_back(static_cast<std::uint32_t>(walls_.size()));
@@ -269,6 +286,17 @@ unsigned int NavMeshLookups::WallSegments(const dtNavMeshQuery* query, std::uint
     return Detour().wallSegments(query, ref, filter, segmentVerts, segmentRefs, segmentCount, maxSegments);
 }
 
+unsigned int NavMeshLookups::TileAndPoly(const dtNavMesh* mesh, std::uint32_t ref, const dtMeshTile** tile,
+                                         const dtPoly** poly) {
+    if (NavMeshLookups* t = Registered(mesh); t && t->Holds(ref) && tile && poly) {
+        *tile = t->tile_;
+        *poly = t->polys_[ref - t->base_];
+        ++t->answered_;
+        return t->found_;
+    }
+    return Detour().tileAndPoly(mesh, ref, tile, poly);
+}
+
 } // namespace engine
 
 // The stand-ins: the program's definitions of Detour's query functions, found before Detour's own.
@@ -299,4 +327,8 @@ dtStatus dtNavMeshQuery::getPolyWallSegments(dtPolyRef ref, const dtQueryFilter*
                                              dtPolyRef* segmentRefs, int* segmentCount, const int maxSegments) const {
     return engine::NavMeshLookups::WallSegments(this, ref, filter, segmentVerts, segmentRefs, segmentCount,
                                                 maxSegments);
+}
+
+dtStatus dtNavMesh::getTileAndPolyByRef(const dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const {
+    return engine::NavMeshLookups::TileAndPoly(this, ref, tile, poly);
 }

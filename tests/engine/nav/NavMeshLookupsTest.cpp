@@ -31,7 +31,8 @@ struct Functions {
           polyHeight(Find<decltype(polyHeight)>(handle, "_ZNK14dtNavMeshQuery13getPolyHeightEjPKfPf")),
           nearestPoly(Find<decltype(nearestPoly)>(handle, "_ZNK14dtNavMeshQuery15findNearestPolyEPKfS1_PK13dtQueryFilterPjPf")),
           wallSegments(
-              Find<decltype(wallSegments)>(handle, "_ZNK14dtNavMeshQuery19getPolyWallSegmentsEjPK13dtQueryFilterPfPjPii")) {}
+              Find<decltype(wallSegments)>(handle, "_ZNK14dtNavMeshQuery19getPolyWallSegmentsEjPK13dtQueryFilterPfPjPii")),
+          tileAndPoly(Find<decltype(tileAndPoly)>(handle, "_ZNK9dtNavMesh19getTileAndPolyByRefEjPPK10dtMeshTilePPK6dtPoly")) {}
     template <class F>
     static F Find(void* handle, const char* name) {
         return reinterpret_cast<F>(dlsym(handle, name));
@@ -43,6 +44,7 @@ struct Functions {
     dtStatus (*polyHeight)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
     dtStatus (*nearestPoly)(const dtNavMeshQuery*, const float*, const float*, const dtQueryFilter*, dtPolyRef*, float*);
     dtStatus (*wallSegments)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*, float*, dtPolyRef*, int*, int);
+    dtStatus (*tileAndPoly)(const dtNavMesh*, dtPolyRef, const dtMeshTile**, const dtPoly**);
 };
 
 // Outputs start as this, so that what a call leaves unwritten is compared too.
@@ -50,17 +52,19 @@ constexpr float kUnwritten = -12345.678f;
 
 bool SameBits(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(float)) == 0; }
 
-// Every answer the program gives about `mesh` against Detour's own: every pair of polygons and refs that are
-// none (no polygon, past the tile, an old salt, another tile), every polygon and its walls with several filters,
-// points round and inside every polygon clamped to it and given its height, and the polygon nearest points in
-// and round the mesh, each asked twice. Returns how many answers the tables gave.
+// Every answer the program gives about `mesh` against Detour's own, for every polygon and for refs that are
+// none (no polygon, past the tile, an old salt, another tile): where each is kept, the portal between every
+// pair, whether it is walkable and its walls with several filters; points round and inside every polygon
+// clamped to it and given its height; and the polygon nearest points in and round the mesh. Memos are asked
+// twice. Returns how many answers the tables gave.
 std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
     const dtNavMesh* mesh = navigation.DetourMesh();
     EXPECT_NE(mesh, nullptr);
     if (!mesh) return 0;
     const Functions ours(RTLD_DEFAULT), detour(RTLD_NEXT);
     EXPECT_TRUE(detour.portalPoints && detour.validRef && detour.closestOnBoundary && detour.polyHeight &&
-                detour.nearestPoly && detour.wallSegments);
+                detour.nearestPoly && detour.wallSegments &&
+                detour.tileAndPoly);
     // Detour's libraries find the program's stand-ins only if the program exports them.
     EXPECT_NE(ours.portalPoints, detour.portalPoints);
     EXPECT_NE(ours.validRef, detour.validRef);
@@ -68,6 +72,7 @@ std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
     EXPECT_NE(ours.polyHeight, detour.polyHeight);
     EXPECT_NE(ours.nearestPoly, detour.nearestPoly);
     EXPECT_NE(ours.wallSegments, detour.wallSegments);
+    EXPECT_NE(ours.tileAndPoly, detour.tileAndPoly);
     dtNavMeshQuery query;
     EXPECT_TRUE(dtStatusSucceed(query.init(mesh, 64)));
     const dtMeshTile* tile = mesh->getTile(0);
@@ -106,6 +111,13 @@ std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
     filters[1].setIncludeFlags(0);
     filters[2].setExcludeFlags(1);
     filters[3].setIncludeFlags(2);
+    for (dtPolyRef ref : refs) {
+        const dtMeshTile* tiles[2] = {nullptr, nullptr};
+        const dtPoly* polys[2] = {nullptr, nullptr};
+        EXPECT_EQ(mesh->getTileAndPolyByRef(ref, &tiles[0], &polys[0]), detour.tileAndPoly(mesh, ref, &tiles[1], &polys[1]));
+        EXPECT_EQ(tiles[0], tiles[1]);
+        EXPECT_EQ(polys[0], polys[1]);
+    }
     for (dtPolyRef ref : refs)
         for (const dtQueryFilter& filter : filters) {
             EXPECT_EQ(query.isValidPolyRef(ref, &filter), detour.validRef(&query, ref, &filter)) << ref;
