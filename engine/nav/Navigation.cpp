@@ -20,6 +20,7 @@
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavMeshLookups.h"
 #include "engine/nav/NavObstacle.h"
 
 namespace engine {
@@ -336,8 +337,17 @@ Navigation::~Navigation() {
     }
 }
 
+void Navigation::SetDetourLookupsTabled(bool tabled) {
+    tabled_ = tabled;
+    if (!tabled) lookups_.reset();
+    else if (query_ && !lookups_) lookups_ = NavMeshLookups::For(*query_);
+}
+
+std::uint64_t Navigation::DetourLookupsAnswered() const { return lookups_ ? lookups_->Answered() : 0; }
+
 void Navigation::Reset() {
     ++crowdStamp_;
+    lookups_.reset();
     crowd_.reset();
     slots_ = nullptr;
     query_.reset();
@@ -422,6 +432,7 @@ bool Navigation::Build(const Scene& scene) {
     }
     query_.reset(dtAllocNavMeshQuery());
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) return fail("Detour query");
+    if (tabled_) lookups_ = NavMeshLookups::For(*query_);
     crowd_ = MakeCrowd(std::min(kFirstCrowdSize, crowdLimit_));
     if (!crowd_) return fail("crowd");
     const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh_).getTile(0);

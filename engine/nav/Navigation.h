@@ -21,6 +21,7 @@ namespace engine {
 class Log;
 class Scene;
 class NavMeshAgent;
+class NavMeshLookups;
 
 class Navigation {
 public:
@@ -45,6 +46,13 @@ public:
     void SetWallsGatheredByDetour(bool byDetour) { wallsByDetour_ = byDetour; }
     // Tests: let Detour step people standing still as well, to compare walks against.
     void SetStillAgentsStepped(bool stepped) { stillStepped_ = stepped; }
+    // Tests: let Detour look its portals and polygons up itself instead of answering from tables of its own
+    // answers about the mesh, to compare walks against.
+    void SetDetourLookupsTabled(bool tabled);
+    // Detour's calls answered from those tables since the mesh was built (tests).
+    std::uint64_t DetourLookupsAnswered() const;
+    // Tests: the mesh itself, to ask Detour about it directly.
+    const dtNavMesh* DetourMesh() const { return mesh_.get(); }
     // Agents currently walked by the crowd.
     int AgentCount() const;
 
@@ -120,6 +128,7 @@ private:
     std::unique_ptr<dtNavMesh, FreeMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
+    std::unique_ptr<NavMeshLookups> lookups_;  // goes before the mesh it is about
     int crowdCapacity_ = 0;
     dtCrowdAgent* slots_ = nullptr;
     int crowdLimit_;
@@ -133,6 +142,7 @@ private:
     bool slotFreed_ = false;  // someone left the crowd since the last step
     bool wallsByDetour_ = false;
     bool stillStepped_ = false;
+    bool tabled_ = true;
     std::vector<NavMeshAgent*> agents_;
     // By crowd slot: each standing agent's state before and after Detour's last update.
     std::vector<StandingState> before_, after_;

@@ -1,0 +1,114 @@
+#pragma once
+// Detour's answers about the walkable mesh, taken from Detour once when the mesh is built. The mesh never
+// changes afterwards, yet Detour looks the same portals between polygons up for every walker at every crowd
+// step, checks the same polygons are still walkable, clamps the same path ends to the same polygons, and
+// works out the height of someone standing still at every step again. Portals and walkable polygons are
+// taken once for the whole mesh; clamps and heights are kept as Detour gives them (a memo by the bits of
+// what it was asked).
+//
+// This file defines those member functions of Detour's query itself, so that the program's definitions stand in
+// for Detour's own (Detour calls them through its libraries' symbol tables). A call about a mesh with tables
+// registered is answered from them; any other call (another mesh, a ref or pair not in the tables, no tables)
+// goes to Detour's own function, found past this program with RTLD_NEXT.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+class NavMeshLookups {
+public:
+    // Builds the tables for the query's mesh and registers them; none for a mesh they cannot cover (more than
+    // one tile, nothing built yet) or when every place for tables is taken.
+    static std::unique_ptr<NavMeshLookups> For(const dtNavMeshQuery& query);
+    ~NavMeshLookups();
+    NavMeshLookups(const NavMeshLookups&) = delete;
+    NavMeshLookups& operator=(const NavMeshLookups&) = delete;
+
+    // Calls answered from the tables since they were built (tests).
+    std::uint64_t Answered() const { return answered_; }
+
+private:
+    friend class ::dtNavMeshQuery;  // its stand-ins answer through these
+
+    // Answered from the tables of the query's mesh when they hold the call, by Detour's own function otherwise.
+    static unsigned int PortalPoints(const dtNavMeshQuery* query, std::uint32_t from, std::uint32_t to, float* left,
+                                     float* right, unsigned char& fromType, unsigned char& toType);
+    static bool ValidRef(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter);
+    static unsigned int ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
+                                          float* closest);
+    static unsigned int PolyHeight(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos, float* height);
+    static unsigned int NearestPoly(const dtNavMeshQuery* query, const float* center, const float* halfExtents,
+                                    const dtQueryFilter* filter, std::uint32_t* nearestRef, float* nearestPt);
+    static unsigned int WallSegments(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter,
+                                     float* segmentVerts, std::uint32_t* segmentRefs, int* segmentCount,
+                                     int maxSegments);
+    static NavMeshLookups* Registered(const dtNavMeshQuery* query);
+
+    explicit NavMeshLookups(const dtNavMesh* mesh) : mesh_(mesh) {}
+    void Build(const dtNavMeshQuery& query);
+    bool Holds(std::uint32_t ref) const { return ref - base_ < count_; }
+
+    struct Portal {
+        std::uint32_t to;
+        unsigned char fromType, toType;
+        unsigned int status;
+        float left[3], right[3];
+    };
+    // The last answer Detour gave in each place, by the bits of what it was asked: the mesh never changes,
+    // so the same question has the same answer.
+    template <std::size_t Words, class Answer, int Bits>
+    struct Memo {
+        struct Place {
+            bool used = false;
+            std::array<std::uint32_t, Words> key{};
+            Answer answer{};
+        };
+        std::array<Place, std::size_t{1} << Bits> places{};
+        Place& For(const std::array<std::uint32_t, Words>& key) {
+            std::uint32_t h = 0;
+            for (std::uint32_t w : key) h = (h ^ w) * 0x9E3779B1u;
+            return places[h >> (32 - Bits)];
+        }
+    };
+    struct Point {
+        unsigned int status;
+        float at[3];
+    };
+    struct Nearest {
+        unsigned int status;
+        std::uint32_t ref;
+        float at[3];
+    };
+
+    const dtNavMesh* mesh_;
+    int slot_ = -1;
+    std::uint32_t base_ = 0;  // the ref of the tile's first polygon; the others follow it
+    std::uint32_t count_ = 0;
+    // By polygon from first_[i] to first_[i + 1]: its portals to each neighbour Detour would find.
+    std::vector<std::uint32_t> first_;
+    std::vector<Portal> portals_;
+    // By polygon: walkable for a filter with these flags (Detour's default filter's).
+    std::vector<unsigned char> valid_;
+    unsigned short include_ = 0, exclude_ = 0;
+    // By polygon, as Detour's local boundary asks for them (the same filter, walls without their refs, room
+    // for this many): its walls, six floats each, from wallsFirst_[i] to wallsFirst_[i + 1], and the status.
+    static constexpr int kWallRoom = 18;
+    std::vector<std::uint32_t> wallsFirst_;
+    std::vector<float> walls_;
+    std::vector<unsigned int> wallsStatus_;
+    // Path ends clamped to their polygon, and heights on a polygon, by polygon and point; the polygon nearest
+    // a point (a destination, mostly), by point, reach and filter flags.
+    Memo<4, Point, 9> clamps_;
+    Memo<4, Point, 8> heights_;
+    Memo<7, Nearest, 7> nearest_;
+    std::uint64_t answered_ = 0;
+};
+
+} // namespace engine
