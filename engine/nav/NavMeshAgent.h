@@ -56,6 +56,12 @@ private:
     glm::vec3 heldAt_{0.f};        // where it last got somewhere (or began pushing)
     glm::vec3 lastPosition_{0.f};
     glm::vec3 stepFrom_{0.f}, stepTo_{0.f};  // where the crowd's last two steps put it
+    float crowdAt_[3] = {};        // the crowd's own position behind `stepTo_`, while `stepFromCrowd_`
+    bool stepFromCrowd_ = false;
+    // What the crowd's copy of its parameters was made from, but for the flags set step by step.
+    bool paramsKnown_ = false;
+    bool paramsPushing_ = false;
+    float paramsFrom_[4] = {};  // radius, height, speed, acceleration
     glm::vec3 writtenPosition_{0.f};          // as last written to the object, while `written_`
     bool written_ = false;
     mutable float remaining_ = 0.f;            // the distance left as of the crowd's stamp below

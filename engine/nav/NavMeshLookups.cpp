@@ -25,6 +25,9 @@ struct Originals {
     bool (*validRef)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*);
     dtStatus (*closestOnBoundary)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
     dtStatus (*polyHeight)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
+    dtStatus (*wallSegments)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*, float*, dtPolyRef*, int*, int);
+    dtStatus (*tileAndPoly)(const dtNavMesh*, dtPolyRef, const dtMeshTile**, const dtPoly**);
+    dtStatus (*nearestPoly)(const dtNavMeshQuery*, const float*, const float*, const dtQueryFilter*, dtPolyRef*, float*);
 };
 
 template <class F>
@@ -44,6 +47,9 @@ const Originals& Detour() {
         Next<decltype(Originals::validRef)>("_ZNK14dtNavMeshQuery14isValidPolyRefEjPK13dtQueryFilter"),
         Next<decltype(Originals::closestOnBoundary)>("_ZNK14dtNavMeshQuery26closestPointOnPolyBoundaryEjPKfPf"),
         Next<decltype(Originals::polyHeight)>("_ZNK14dtNavMeshQuery13getPolyHeightEjPKfPf"),
+        Next<decltype(Originals::wallSegments)>("_ZNK14dtNavMeshQuery19getPolyWallSegmentsEjPK13dtQueryFilterPfPjPii"),
+        Next<decltype(Originals::tileAndPoly)>("_ZNK9dtNavMesh19getTileAndPolyByRefEjPPK10dtMeshTilePPK6dtPoly"),
+        Next<decltype(Originals::nearestPoly)>("_ZNK14dtNavMeshQuery15findNearestPolyEPKfS1_PK13dtQueryFilterPjPf"),
     };
     return originals;
 }
@@ -78,7 +84,10 @@ bool Same(const std::array<std::uint32_t, N>& a, const std::array<std::uint32_t,
 } // namespace
 
 NavMeshLookups* NavMeshLookups::Registered(const dtNavMeshQuery* query) {
-    const dtNavMesh* mesh = query->getAttachedNavMesh();
+    return Registered(query->getAttachedNavMesh());
+}
+
+NavMeshLookups* NavMeshLookups::Registered(const dtNavMesh* mesh) {
     if (!mesh) return nullptr;
     for (int i = 0; i < kPlaces; ++i)
         if (meshes[i].load(std::memory_order_acquire) == mesh) return tables[i].load(std::memory_order_relaxed);
@@ -93,6 +102,7 @@ std::unique_ptr<NavMeshLookups> NavMeshLookups::For(const dtNavMeshQuery& query)
     if (!tile || !tile->header || tile->header->polyCount <= 0) return nullptr;
     std::unique_ptr<NavMeshLookups> lookups(new NavMeshLookups(mesh));
     lookups->Build(query);
+    if (lookups->count_ == 0) return nullptr;
     for (int i = 0; i < kPlaces; ++i) {
         NavMeshLookups* none = nullptr;
         if (tables[i].compare_exchange_strong(none, lookups.get(), std::memory_order_relaxed)) {
@@ -122,10 +132,28 @@ void NavMeshLookups::Build(const dtNavMeshQuery& query) {
 
     first_.reserve(count_ + 1);
     valid_.resize(count_);
+    wallsStatus_.resize(count_);
+    polys_.resize(count_);
     for (std::uint32_t i = 0; i < count_; ++i) {
         first_.push_back(static_cast<std::uint32_t>(portals_.size()));
         const dtPolyRef from = base_ | i;
         valid_[i] = detour.validRef(&query, from, &filter);
+        const dtMeshTile* inTile = nullptr;
+        const dtPoly* poly = nullptr;
+        const dtStatus found = detour.tileAndPoly(mesh_, from, &inTile, &poly);
+        if (dtStatusFailed(found) || (i > 0 && (inTile != tile_ || found != found_))) {
+            count_ = 0;  // not a mesh these tables can answer for
+            return;
+        }
+        found_ = found;
+        tile_ = inTile;
+        polys_[i] = poly;
+        float walls[kWallRoom * 6];
+        int wallCount = 0;
+        wallsFirst_.push_back(static_cast<std::uint32_t>(walls_.size()));
+        wallsStatus_[i] = detour.wallSegments(&query, from, &filter, walls, nullptr, &wallCount, kWallRoom);
+        if (wallCount < 0 || wallCount > kWallRoom) wallsStatus_[i] = DT_FAILURE;  // left to Detour
+        if (dtStatusSucceed(wallsStatus_[i])) walls_.insert(walls_.end(), walls, walls + wallCount * 6);
         if (offMesh(i)) continue;  // their portals are points of the link, not edges: left to Detour
         for (unsigned int k = tile.polys[i].firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
             const dtPolyRef to = tile.links[k].ref;
@@ -139,6 +167,7 @@ void NavMeshLookups::Build(const dtNavMeshQuery& query) {
         }
     }
     first_.push_back(static_cast<std::uint32_t>(portals_.size()));
+    wallsFirst_.push_back(static_cast<std::uint32_t>(walls_.size()));
 }
 
 unsigned int NavMeshLookups::PortalPoints(const dtNavMeshQuery* query, std::uint32_t from, std::uint32_t to,
@@ -175,13 +204,14 @@ unsigned int NavMeshLookups::ClosestOnBoundary(const dtNavMeshQuery* query, std:
     if (!t || !t->Holds(ref) || !pos || !closest) return Detour().closestOnBoundary(query, ref, pos, closest);
     const std::array<std::uint32_t, 4> key = {ref, Bits(pos[0]), Bits(pos[1]), Bits(pos[2])};
     auto& place = t->clamps_.For(key);
-    if (Same(place.key, key)) {
+    if (place.used && Same(place.key, key)) {
         std::memcpy(closest, place.answer.at, sizeof place.answer.at);
         ++t->answered_;
         return place.answer.status;
     }
     const dtStatus status = Detour().closestOnBoundary(query, ref, pos, closest);
     if (dtStatusSucceed(status)) {
+        place.used = true;
         place.key = key;
         place.answer.status = status;
         std::memcpy(place.answer.at, closest, sizeof place.answer.at);
@@ -195,18 +225,76 @@ unsigned int NavMeshLookups::PolyHeight(const dtNavMeshQuery* query, std::uint32
     if (!t || !t->Holds(ref) || !pos || !height) return Detour().polyHeight(query, ref, pos, height);
     const std::array<std::uint32_t, 4> key = {ref, Bits(pos[0]), Bits(pos[1]), Bits(pos[2])};
     auto& place = t->heights_.For(key);
-    if (Same(place.key, key)) {
+    if (place.used && Same(place.key, key)) {
         *height = place.answer.at[0];
         ++t->answered_;
         return place.answer.status;
     }
     const dtStatus status = Detour().polyHeight(query, ref, pos, height);
     if (dtStatusSucceed(status)) {
+        place.used = true;
         place.key = key;
         place.answer.status = status;
         place.answer.at[0] = *height;
     }
     return status;
+}
+
+unsigned int NavMeshLookups::NearestPoly(const dtNavMeshQuery* query, const float* center, const float* halfExtents,
+                                         const dtQueryFilter* filter, std::uint32_t* nearestRef, float* nearestPt) {
+    NavMeshLookups* t = Registered(query);
+    // Only with somewhere to put the point: an answer without it would have none to keep.
+    if (!t || !center || !halfExtents || !filter || !nearestRef || !nearestPt)
+        return Detour().nearestPoly(query, center, halfExtents, filter, nearestRef, nearestPt);
+    const std::array<std::uint32_t, 7> key = {
+        Bits(center[0]),      Bits(center[1]),      Bits(center[2]), Bits(halfExtents[0]),
+        Bits(halfExtents[1]), Bits(halfExtents[2]),
+        std::uint32_t{filter->getIncludeFlags()} | std::uint32_t{filter->getExcludeFlags()} << 16};
+    auto& place = t->nearest_.For(key);
+    if (place.used && Same(place.key, key)) {
+        *nearestRef = place.answer.ref;
+        if (place.answer.ref) std::memcpy(nearestPt, place.answer.at, sizeof place.answer.at);
+        ++t->answered_;
+        return place.answer.status;
+    }
+    const dtStatus status = Detour().nearestPoly(query, center, halfExtents, filter, nearestRef, nearestPt);
+    if (dtStatusSucceed(status)) {
+        place.used = true;
+        place.key = key;
+        place.answer.status = status;
+        place.answer.ref = *nearestRef;
+        if (*nearestRef) std::memcpy(place.answer.at, nearestPt, sizeof place.answer.at);
+    }
+    return status;
+}
+
+unsigned int NavMeshLookups::WallSegments(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter,
+                                          float* segmentVerts, std::uint32_t* segmentRefs, int* segmentCount,
+                                          int maxSegments) {
+    if (NavMeshLookups* t = Registered(query);
+        t && t->Holds(ref) && !segmentRefs && maxSegments == kWallRoom && segmentVerts && segmentCount && filter &&
+        filter->getIncludeFlags() == t->include_ && filter->getExcludeFlags() == t->exclude_) {
+        const std::uint32_t i = ref - t->base_;
+        if (dtStatusSucceed(t->wallsStatus_[i])) {
+            const std::uint32_t first = t->wallsFirst_[i], end = t->wallsFirst_[i + 1];
+            std::copy(t->walls_.begin() + first, t->walls_.begin() + end, segmentVerts);
+            *segmentCount = static_cast<int>((end - first) / 6);
+            ++t->answered_;
+            return t->wallsStatus_[i];
+        }
+    }
+    return Detour().wallSegments(query, ref, filter, segmentVerts, segmentRefs, segmentCount, maxSegments);
+}
+
+unsigned int NavMeshLookups::TileAndPoly(const dtNavMesh* mesh, std::uint32_t ref, const dtMeshTile** tile,
+                                         const dtPoly** poly) {
+    if (NavMeshLookups* t = Registered(mesh); t && t->Holds(ref) && tile && poly) {
+        *tile = t->tile_;
+        *poly = t->polys_[ref - t->base_];
+        ++t->answered_;
+        return t->found_;
+    }
+    return Detour().tileAndPoly(mesh, ref, tile, poly);
 }
 
 } // namespace engine
@@ -228,4 +316,19 @@ dtStatus dtNavMeshQuery::closestPointOnPolyBoundary(dtPolyRef ref, const float* 
 
 dtStatus dtNavMeshQuery::getPolyHeight(dtPolyRef ref, const float* pos, float* height) const {
     return engine::NavMeshLookups::PolyHeight(this, ref, pos, height);
+}
+
+dtStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* halfExtents, const dtQueryFilter* filter,
+                                         dtPolyRef* nearestRef, float* nearestPt) const {
+    return engine::NavMeshLookups::NearestPoly(this, center, halfExtents, filter, nearestRef, nearestPt);
+}
+
+dtStatus dtNavMeshQuery::getPolyWallSegments(dtPolyRef ref, const dtQueryFilter* filter, float* segmentVerts,
+                                             dtPolyRef* segmentRefs, int* segmentCount, const int maxSegments) const {
+    return engine::NavMeshLookups::WallSegments(this, ref, filter, segmentVerts, segmentRefs, segmentCount,
+                                                maxSegments);
+}
+
+dtStatus dtNavMesh::getTileAndPolyByRef(const dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const {
+    return engine::NavMeshLookups::TileAndPoly(this, ref, tile, poly);
 }

@@ -19,6 +19,8 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
+struct dtMeshTile;
+struct dtPoly;
 
 namespace engine {
 
@@ -35,7 +37,8 @@ public:
     std::uint64_t Answered() const { return answered_; }
 
 private:
-    friend class ::dtNavMeshQuery;  // its stand-ins answer through these
+    friend class ::dtNavMeshQuery;  // their stand-ins answer through these
+    friend class ::dtNavMesh;
 
     // Answered from the tables of the query's mesh when they hold the call, by Detour's own function otherwise.
     static unsigned int PortalPoints(const dtNavMeshQuery* query, std::uint32_t from, std::uint32_t to, float* left,
@@ -44,6 +47,14 @@ private:
     static unsigned int ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
                                           float* closest);
     static unsigned int PolyHeight(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos, float* height);
+    static unsigned int NearestPoly(const dtNavMeshQuery* query, const float* center, const float* halfExtents,
+                                    const dtQueryFilter* filter, std::uint32_t* nearestRef, float* nearestPt);
+    static unsigned int WallSegments(const dtNavMeshQuery* query, std::uint32_t ref, const dtQueryFilter* filter,
+                                     float* segmentVerts, std::uint32_t* segmentRefs, int* segmentCount,
+                                     int maxSegments);
+    static unsigned int TileAndPoly(const dtNavMesh* mesh, std::uint32_t ref, const dtMeshTile** tile,
+                                    const dtPoly** poly);
+    static NavMeshLookups* Registered(const dtNavMesh* mesh);
     static NavMeshLookups* Registered(const dtNavMeshQuery* query);
 
     explicit NavMeshLookups(const dtNavMesh* mesh) : mesh_(mesh) {}
@@ -57,23 +68,31 @@ private:
         float left[3], right[3];
     };
     // The last answer Detour gave in each place, by the bits of what it was asked: the mesh never changes,
-    // so the same question has the same answer. A key starts with a polygon of the tables (never 0), so an
-    // empty place matches nothing asked.
+    // so the same question has the same answer.
     template <std::size_t Words, class Answer, int Bits>
     struct Memo {
         struct Place {
+            bool used = false;
             std::array<std::uint32_t, Words> key{};
             Answer answer{};
         };
         std::array<Place, std::size_t{1} << Bits> places{};
         Place& For(const std::array<std::uint32_t, Words>& key) {
+            // Each word by its own odd factor, side by side rather than one after another.
             std::uint32_t h = 0;
-            for (std::uint32_t w : key) h = (h ^ w) * 0x9E3779B1u;
-            return places[h >> (32 - Bits)];
+#pragma GCC unroll 16
+            for (std::size_t i = 0; i < Words; ++i) h += key[i] * (0x9E3779B1u + 0x7F4A7C16u * static_cast<std::uint32_t>(i));
+            h ^= h >> 15;
+            return places[(h * 0x85EBCA77u) >> (32 - Bits)];
         }
     };
     struct Point {
         unsigned int status;
+        float at[3];
+    };
+    struct Nearest {
+        unsigned int status;
+        std::uint32_t ref;
         float at[3];
     };
 
@@ -84,12 +103,24 @@ private:
     // By polygon from first_[i] to first_[i + 1]: its portals to each neighbour Detour would find.
     std::vector<std::uint32_t> first_;
     std::vector<Portal> portals_;
+    // By polygon: where Detour keeps it, and what Detour says when it finds it.
+    const dtMeshTile* tile_ = nullptr;
+    unsigned int found_ = 0;
+    std::vector<const dtPoly*> polys_;
     // By polygon: walkable for a filter with these flags (Detour's default filter's).
     std::vector<unsigned char> valid_;
     unsigned short include_ = 0, exclude_ = 0;
-    // Path ends clamped to their polygon, and heights on a polygon, by polygon and point.
+    // By polygon, as Detour's local boundary asks for them (the same filter, walls without their refs, room
+    // for this many): its walls, six floats each, from wallsFirst_[i] to wallsFirst_[i + 1], and the status.
+    static constexpr int kWallRoom = 18;
+    std::vector<std::uint32_t> wallsFirst_;
+    std::vector<float> walls_;
+    std::vector<unsigned int> wallsStatus_;
+    // Path ends clamped to their polygon, and heights on a polygon, by polygon and point; the polygon nearest
+    // a point (a destination, mostly), by point, reach and filter flags.
     Memo<4, Point, 9> clamps_;
     Memo<4, Point, 8> heights_;
+    Memo<7, Nearest, 7> nearest_;
     std::uint64_t answered_ = 0;
 };
 

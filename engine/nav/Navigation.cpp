@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <DetourCommon.h>
@@ -264,6 +265,14 @@ const char* BuildDetourData(rcContext& ctx, const rcConfig& cfg, const std::vect
     return nullptr;
 }
 
+unsigned char FlagsOf(bool avoid, bool keepApart, bool shortcut) {
+    unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    if (keepApart) flags |= DT_CROWD_SEPARATION;
+    if (shortcut) flags |= DT_CROWD_OPTIMIZE_VIS;
+    if (avoid) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    return flags;
+}
+
 dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool keepApart, bool shortcut, bool pushing) {
     dtCrowdAgentParams p{};
     p.radius = Clamped(agent.radius, 0.05f, kMaxAgentRadius, kWalkerRadius);
@@ -273,10 +282,7 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool avoid, bool keepApart, boo
     // Walls and people this far round an agent are what it steers by; furniture makes the walls near it many.
     p.collisionQueryRange = pushing ? kPushingRange : p.radius * kLookAround;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
-    if (keepApart) p.updateFlags |= DT_CROWD_SEPARATION;
-    if (shortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
-    if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = FlagsOf(avoid, keepApart, shortcut);
     p.separationWeight = 2.f;
     p.userData = &agent;
     return p;
@@ -343,6 +349,7 @@ void Navigation::Reset() {
     ++crowdStamp_;
     lookups_.reset();
     crowd_.reset();
+    slots_ = nullptr;
     query_.reset();
     mesh_.reset();
     floors_.clear();
@@ -480,6 +487,7 @@ std::unique_ptr<dtCrowd, Navigation::FreeCrowd> Navigation::MakeCrowd(int capaci
     avoidance.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     crowdCapacity_ = capacity;
+    slots_ = crowd->getEditableAgent(0);
     before_.assign(static_cast<std::size_t>(capacity), {});
     after_.assign(static_cast<std::size_t>(capacity), {});
     bySlot_.assign(static_cast<std::size_t>(capacity), nullptr);
@@ -506,6 +514,7 @@ bool Navigation::GrowCrowd() {
         agent->crowdIndex_ = index;
         agent->wallsKnown_ = agent->wallsGathered_ = false;
         agent->still_ = false;
+        agent->paramsKnown_ = agent->stepFromCrowd_ = false;
         if (index < 0) continue;  // cannot happen: the new crowd is larger
         dtCrowdAgent* to = crowd_->getEditableAgent(index);
         if (from->corridor.getPathCount() > 0) {
@@ -680,6 +689,7 @@ void Navigation::Join(NavMeshAgent& agent) {
     agent.crowdIndex_ = index;
     agent.wallsKnown_ = agent.wallsGathered_ = false;
     agent.still_ = false;
+    agent.paramsKnown_ = agent.stepFromCrowd_ = false;
     agent.stepFrom_ = agent.stepTo_ = placed;
     Write(agent, placed);
     if (agent.hasDestination_ && !agent.arrived_) RequestMove(agent);
@@ -730,7 +740,7 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
 }
 
 float Navigation::WalkedDistanceLeft(const NavMeshAgent& agent) const {
-    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    const dtCrowdAgent* ag = Slot(agent.crowdIndex_);
     const glm::vec3 pos = Vec(ag->npos);
     switch (ag->targetState) {
     case DT_CROWDAGENT_TARGET_VALID: {
@@ -765,7 +775,7 @@ bool Navigation::AtPathsEnd(const dtCrowdAgent& ag) {
 void Navigation::MakeWay(NavMeshAgent& agent, const dtCrowdAgent& ag) {
     float vx = 0.f, vz = 0.f;
     for (int j = 0; j < ag.nneis; ++j) {
-        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[j].idx);
+        const dtCrowdAgent* other = Slot(ag.neis[j].idx);
         if (!other || !other->active || other->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
         const float speed = std::sqrt(other->dvel[0] * other->dvel[0] + other->dvel[2] * other->dvel[2]);
         if (speed < kFacingSpeed) continue;
@@ -808,7 +818,7 @@ void Navigation::Yield(NavMeshAgent& agent, const dtCrowdAgent& ag) {
     const float dx = ag.dvel[0] / want, dz = ag.dvel[2] / want;
     for (int j = 0; j < ag.nneis; ++j) {
         if (ag.neis[j].idx > agent.crowdIndex_) continue;  // the earlier of the two keeps going
-        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[j].idx);
+        const dtCrowdAgent* other = Slot(ag.neis[j].idx);
         if (!other || !other->active || other->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
         const float otherWant = std::sqrt(other->dvel[0] * other->dvel[0] + other->dvel[2] * other->dvel[2]);
         const float otherPace = std::sqrt(other->vel[0] * other->vel[0] + other->vel[2] * other->vel[2]);
@@ -857,7 +867,7 @@ bool Navigation::PushesThrough(NavMeshAgent& agent, const dtCrowdAgent& ag, bool
 bool Navigation::MayMeetSomeone(const dtCrowdAgent& ag) const {
     const float horizon = crowd_->getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType)->horizTime;
     for (int j = 0; j < ag.nneis; ++j) {
-        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[j].idx);
+        const dtCrowdAgent* other = Slot(ag.neis[j].idx);
         if (!other || !other->active) continue;
         const float reach = (ag.params.radius + other->params.radius) * kMeetingMargin;
         const float px = other->npos[0] - ag.npos[0], pz = other->npos[2] - ag.npos[2];
@@ -906,7 +916,7 @@ void Navigation::SetAside() {
     bool any = false;
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
-        dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+        dtCrowdAgent* ag = Slot(a->crowdIndex_);
         const bool standing = Standing(*ag);
         a->setAside_ = false;
         if (standing) {
@@ -986,8 +996,7 @@ void Navigation::NoteStill() {
         NavMeshAgent& a = *m.agent;
         const std::size_t slot = static_cast<std::size_t>(a.crowdIndex_);
         if (a.setAside_) {
-            after_[slot] = before_[slot];  // Detour did not touch it
-            a.still_ = true;
+            a.still_ = true;  // Detour did not touch it: its state is as it was, the same as after the last update
         } else if (m.standing && Standing(*m.ag)) {
             after_[slot] = StandingStateOf(*m.ag);
             a.still_ = after_[slot] == before_[slot];
@@ -1035,9 +1044,8 @@ void Navigation::Step(float dt) {
 // a new path), and reads them only to steer round others. So they are gathered here at the same places and
 // from the same polygons as Detour would, but in full only for a step where the agent steers round someone;
 // the others get a stand-in of their own polygon that passes Detour's check. Walks come out the same, for less.
-void Navigation::KeepWalls(NavMeshAgent& a) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
-    if (wallsByDetour_ || !ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+void Navigation::KeepWalls(NavMeshAgent& a, dtCrowdAgent* ag) {
+    if (wallsByDetour_ || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
     const float reach = ag->params.collisionQueryRange * 0.25f;  // Detour's own distance to gather again
     const float centre[3] = {a.wallsCentre_.x, a.wallsCentre_.y, a.wallsCentre_.z};
@@ -1081,11 +1089,28 @@ void Navigation::NoteWallsGathered(NavMeshAgent& a, const dtCrowdAgent& ag) {
     a.wallsRange_ = ag.params.collisionQueryRange;
 }
 
+dtCrowdAgent* Navigation::Slot(int index) const { return slots_ + index; }
+
+// Detour only copies the parameters in: the flags that change from step to step are set in place, and the
+// rest made again only when the designer's values or the pushing change.
+void Navigation::SetParams(NavMeshAgent& a, dtCrowdAgent& ag, bool avoid, bool keepApart, bool shortcut, bool pushing) {
+    const float from[4] = {a.radius, a.height, a.speed, a.acceleration};
+    if (a.paramsKnown_ && a.paramsPushing_ == pushing && std::memcmp(from, a.paramsFrom_, sizeof from) == 0) {
+        ag.params.updateFlags = FlagsOf(avoid, keepApart, shortcut);
+        return;
+    }
+    const dtCrowdAgentParams params = ParamsOf(a, avoid, keepApart, shortcut, pushing);
+    if (!SameParams(params, ag.params)) crowd_->updateAgentParameters(a.crowdIndex_, &params);
+    a.paramsKnown_ = true;
+    a.paramsPushing_ = pushing;
+    std::memcpy(a.paramsFrom_, from, sizeof from);
+}
+
 void Navigation::CrowdStep() {
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         a->stepFrom_ = a->stepTo_;
-        const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+        dtCrowdAgent* ag = Slot(a->crowdIndex_);
         const bool finalApproach = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners == 1 &&
                                    (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) &&
                                    PolylineLength(Vec(ag->npos), ag->cornerVerts, 1) < kFinalApproach;
@@ -1098,10 +1123,8 @@ void Navigation::CrowdStep() {
         // Looking for a shortcut past the next corner can wait a step: every other step, half the walkers.
         const bool shortcut = ((crowdSteps_ + static_cast<std::uint64_t>(a->crowdIndex_)) & 1u) == 0;
         const bool avoid = !finalApproach && !standing && !pushing && MayMeetSomeone(*ag);
-        const dtCrowdAgentParams params = ParamsOf(*a, avoid, !finalApproach && !pushing, shortcut, pushing);
-        if (!SameParams(params, ag->params))
-            crowd_->updateAgentParameters(a->crowdIndex_, &params);
-        KeepWalls(*a);
+        SetParams(*a, *ag, avoid, !finalApproach && !pushing, shortcut, pushing);
+        KeepWalls(*a, ag);
     }
 
     SetAside();
@@ -1113,7 +1136,7 @@ void Navigation::CrowdStep() {
 
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
-        const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+        const dtCrowdAgent* ag = Slot(a->crowdIndex_);
         NoteWallsGathered(*a, *ag);
         if (a->hasDestination_ && !a->arrived_) {
             if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
@@ -1124,7 +1147,12 @@ void Navigation::CrowdStep() {
                 ++crowdStamp_;
             }
         }
-        a->stepTo_ = {ag->npos[0], FloorY(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]};
+        // Most people stand where they stood: their floor is the same too.
+        if (!a->stepFromCrowd_ || std::memcmp(a->crowdAt_, ag->npos, sizeof a->crowdAt_) != 0) {
+            a->stepTo_ = {ag->npos[0], FloorY(ag->npos[0], ag->npos[2], ag->npos[1]), ag->npos[2]};
+            std::memcpy(a->crowdAt_, ag->npos, sizeof a->crowdAt_);
+            a->stepFromCrowd_ = true;
+        }
         const float vx = ag->vel[0], vz = ag->vel[2];
         if (vx * vx + vz * vz > kFacingSpeed * kFacingSpeed)
             a->gameObject()->SetRotation(glm::angleAxis(std::atan2(vx, vz), glm::vec3(0.f, 1.f, 0.f)));

@@ -98,7 +98,10 @@ private:
     // One fixed step of the crowd: parameters, Detour's update, arrivals, facing.
     void CrowdStep();
     // The walls round an agent, gathered in full only when it steers round others this step.
-    void KeepWalls(NavMeshAgent& agent);
+    void KeepWalls(NavMeshAgent& agent, dtCrowdAgent* ag);
+    // The crowd's slot `index`: Detour keeps its agents in one array for the crowd's life.
+    dtCrowdAgent* Slot(int index) const;
+    void SetParams(NavMeshAgent& agent, dtCrowdAgent& ag, bool avoid, bool keepApart, bool shortcut, bool pushing);
     void NoteWallsGathered(NavMeshAgent& agent, const dtCrowdAgent& ag);
     static bool AtPathsEnd(const dtCrowdAgent& ag);
     bool MayMeetSomeone(const dtCrowdAgent& ag) const;
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
     std::unique_ptr<NavMeshLookups> lookups_;  // goes before the mesh it is about
     int crowdCapacity_ = 0;
+    dtCrowdAgent* slots_ = nullptr;
     int crowdLimit_;
     float sinceStep_ = 0.f;  // scaled seconds since the crowd's last step
     std::uint64_t crowdSteps_ = 0;

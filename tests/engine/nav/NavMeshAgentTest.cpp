@@ -270,6 +270,24 @@ TEST_F(NavAgent, WalkTakesTheSameTimeAtAnyFrameRateAndIsDrawnSmoothly) {
     EXPECT_NEAR(runs[2].seconds, runs[0].seconds, 0.1f);
 }
 
+// The designer's values are read again while walking: a new pace holds from the next crowd step on.
+TEST_F(NavAgent, PaceChangedMidWalkTakesEffectAtOnce) {
+    for (const float pace : {1.f, 4.f}) {
+        SCOPED_TRACE(pace);
+        MakeHost();
+        Floor({0.f, 0.f, 0.f}, {20.f, 0.f, 20.f});
+        auto* agent = Agent({-9.f, 0.f, 0.f});
+        Begin();
+        agent->SetDestination({9.f, 0.f, 0.f});
+        Frames(60);
+        agent->speed = pace;
+        Frames(30);  // time to speed up or slow down
+        const vec3 from = Pos(agent);
+        Frames(30);
+        EXPECT_NEAR(FlatDistance(Pos(agent), from) / (30 * test::kStep), pace, 0.1f);
+    }
+}
+
 // People at their places stay there; whoever walks by steers round them.
 TEST_F(NavAgent, SomeoneStandingKeepsTheirPlaceWhileOthersWalkPast) {
     auto* stander = Agent({0.f, 0.f, 0.f}, "Stander");

@@ -1,5 +1,6 @@
-// Detour's portals, walkable polygons, path-end clamps and heights answered from tables of its own answers: every answer
-// the same as Detour's, bit for bit, and walks the same as when Detour works them out itself.
+// Detour's portals, walkable polygons, walls, path-end clamps, heights and nearest polygons answered from tables
+// of its own answers: every answer the same as Detour's, bit for bit, and walks the same as when Detour works
+// them out itself.
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -27,7 +28,11 @@ struct Functions {
           validRef(Find<decltype(validRef)>(handle, "_ZNK14dtNavMeshQuery14isValidPolyRefEjPK13dtQueryFilter")),
           closestOnBoundary(
               Find<decltype(closestOnBoundary)>(handle, "_ZNK14dtNavMeshQuery26closestPointOnPolyBoundaryEjPKfPf")),
-          polyHeight(Find<decltype(polyHeight)>(handle, "_ZNK14dtNavMeshQuery13getPolyHeightEjPKfPf")) {}
+          polyHeight(Find<decltype(polyHeight)>(handle, "_ZNK14dtNavMeshQuery13getPolyHeightEjPKfPf")),
+          nearestPoly(Find<decltype(nearestPoly)>(handle, "_ZNK14dtNavMeshQuery15findNearestPolyEPKfS1_PK13dtQueryFilterPjPf")),
+          wallSegments(
+              Find<decltype(wallSegments)>(handle, "_ZNK14dtNavMeshQuery19getPolyWallSegmentsEjPK13dtQueryFilterPfPjPii")),
+          tileAndPoly(Find<decltype(tileAndPoly)>(handle, "_ZNK9dtNavMesh19getTileAndPolyByRefEjPPK10dtMeshTilePPK6dtPoly")) {}
     template <class F>
     static F Find(void* handle, const char* name) {
         return reinterpret_cast<F>(dlsym(handle, name));
@@ -37,6 +42,9 @@ struct Functions {
     bool (*validRef)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*);
     dtStatus (*closestOnBoundary)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
     dtStatus (*polyHeight)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
+    dtStatus (*nearestPoly)(const dtNavMeshQuery*, const float*, const float*, const dtQueryFilter*, dtPolyRef*, float*);
+    dtStatus (*wallSegments)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*, float*, dtPolyRef*, int*, int);
+    dtStatus (*tileAndPoly)(const dtNavMesh*, dtPolyRef, const dtMeshTile**, const dtPoly**);
 };
 
 // Outputs start as this, so that what a call leaves unwritten is compared too.
@@ -44,21 +52,27 @@ constexpr float kUnwritten = -12345.678f;
 
 bool SameBits(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(float)) == 0; }
 
-// Every answer the program gives about `mesh` against Detour's own: every pair of polygons and refs that are
-// none (no polygon, past the tile, an old salt, another tile), every polygon with several filters, and points
-// round and inside every polygon clamped to it and given its height, each asked twice. Returns how many
-// answers the tables gave.
+// Every answer the program gives about `mesh` against Detour's own, for every polygon and for refs that are
+// none (no polygon, past the tile, an old salt, another tile): where each is kept, the portal between every
+// pair, whether it is walkable and its walls with several filters; points round and inside every polygon
+// clamped to it and given its height; and the polygon nearest points in and round the mesh. Memos are asked
+// twice. Returns how many answers the tables gave.
 std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
     const dtNavMesh* mesh = navigation.DetourMesh();
     EXPECT_NE(mesh, nullptr);
     if (!mesh) return 0;
     const Functions ours(RTLD_DEFAULT), detour(RTLD_NEXT);
-    EXPECT_TRUE(detour.portalPoints && detour.validRef && detour.closestOnBoundary && detour.polyHeight);
+    EXPECT_TRUE(detour.portalPoints && detour.validRef && detour.closestOnBoundary && detour.polyHeight &&
+                detour.nearestPoly && detour.wallSegments &&
+                detour.tileAndPoly);
     // Detour's libraries find the program's stand-ins only if the program exports them.
     EXPECT_NE(ours.portalPoints, detour.portalPoints);
     EXPECT_NE(ours.validRef, detour.validRef);
     EXPECT_NE(ours.closestOnBoundary, detour.closestOnBoundary);
     EXPECT_NE(ours.polyHeight, detour.polyHeight);
+    EXPECT_NE(ours.nearestPoly, detour.nearestPoly);
+    EXPECT_NE(ours.wallSegments, detour.wallSegments);
+    EXPECT_NE(ours.tileAndPoly, detour.tileAndPoly);
     dtNavMeshQuery query;
     EXPECT_TRUE(dtStatusSucceed(query.init(mesh, 64)));
     const dtMeshTile* tile = mesh->getTile(0);
@@ -97,9 +111,32 @@ std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
     filters[1].setIncludeFlags(0);
     filters[2].setExcludeFlags(1);
     filters[3].setIncludeFlags(2);
+    for (dtPolyRef ref : refs) {
+        const dtMeshTile* tiles[2] = {nullptr, nullptr};
+        const dtPoly* polys[2] = {nullptr, nullptr};
+        EXPECT_EQ(mesh->getTileAndPolyByRef(ref, &tiles[0], &polys[0]), detour.tileAndPoly(mesh, ref, &tiles[1], &polys[1]));
+        EXPECT_EQ(tiles[0], tiles[1]);
+        EXPECT_EQ(polys[0], polys[1]);
+    }
     for (dtPolyRef ref : refs)
-        for (const dtQueryFilter& filter : filters)
+        for (const dtQueryFilter& filter : filters) {
             EXPECT_EQ(query.isValidPolyRef(ref, &filter), detour.validRef(&query, ref, &filter)) << ref;
+            // Walls as Detour's local boundary asks for them (room for 18, no refs), and otherwise.
+            for (const auto& [room, withRefs] : {std::pair{18, false}, {18, true}, {2, false}, {40, false}}) {
+                float walls[2][40 * 6];
+                dtPolyRef wallRefs[2][40];
+                int count[2] = {-7, -7};
+                for (int k = 0; k < 2; ++k) {
+                    std::fill_n(walls[k], 40 * 6, kUnwritten);
+                    std::fill_n(wallRefs[k], 40, 77u);
+                }
+                EXPECT_EQ(query.getPolyWallSegments(ref, &filter, walls[0], withRefs ? wallRefs[0] : nullptr, &count[0], room),
+                          detour.wallSegments(&query, ref, &filter, walls[1], withRefs ? wallRefs[1] : nullptr, &count[1], room));
+                EXPECT_EQ(count[0], count[1]) << ref;
+                EXPECT_EQ(std::memcmp(walls[0], walls[1], sizeof walls[0]), 0) << ref << ", room for " << room;
+                EXPECT_EQ(std::memcmp(wallRefs[0], wallRefs[1], sizeof wallRefs[0]), 0) << ref;
+            }
+        }
 
     std::mt19937 random(3);
     const float* lo = tile->header->bmin;
@@ -123,6 +160,25 @@ std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(height[0]), std::bit_cast<std::uint32_t>(height[1]))
                     << ref << " at " << p[0] << ", " << p[1] << ", " << p[2];
             }
+    }
+
+    // The polygon nearest a point, near and far, with and without a reach that finds any.
+    const float reaches[][3] = {{0.1f, 0.1f, 0.1f}, {2.f, 4.f, 2.f}, {100.f, 50.f, 100.f}};
+    std::uniform_real_distribution<float> around(-0.5f, 1.5f);
+    for (int k = 0; k < 200; ++k) {
+        const float p[3] = {lo[0] + around(random) * (hi[0] - lo[0]), lo[1] + around(random) * (hi[1] - lo[1]),
+                            lo[2] + around(random) * (hi[2] - lo[2])};
+        for (const auto& reach : reaches)
+            for (const dtQueryFilter& filter : filters)
+                for (int again = 0; again < 2; ++again) {
+                    dtPolyRef found[2] = {123, 123};
+                    float at[2][3];
+                    for (auto& a : at) std::fill_n(a, 3, kUnwritten);
+                    EXPECT_EQ(query.findNearestPoly(p, reach, &filter, &found[0], at[0]),
+                              detour.nearestPoly(&query, p, reach, &filter, &found[1], at[1]));
+                    EXPECT_EQ(found[0], found[1]);
+                    EXPECT_TRUE(SameBits(at[0], at[1])) << p[0] << ", " << p[1] << ", " << p[2];
+                }
     }
     return navigation.DetourLookupsAnswered() - before;
 }
