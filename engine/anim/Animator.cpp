@@ -41,13 +41,14 @@ void Animator::Play(std::string_view state) {
     history_.emplace_back(state);
 }
 
-void Animator::SetBool(std::string_view parameter, bool value) {
-    for (auto& [name, set] : bools_)
-        if (name == parameter) {
-            set = value;
-            return;
+std::size_t Animator::SetBool(std::string_view parameter, bool value) {
+    for (std::size_t k = 0; k < bools_.size(); ++k)
+        if (bools_[k].first == parameter) {
+            bools_[k].second = value;
+            return k;
         }
     bools_.emplace_back(std::string(parameter), value);
+    return bools_.size() - 1;
 }
 
 bool Animator::GetBool(std::string_view parameter) const {

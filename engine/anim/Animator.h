@@ -39,7 +39,10 @@ public:
     static void DescribeFields(Fields<Animator>& f);
 
     void Play(std::string_view state);
-    void SetBool(std::string_view parameter, bool value);
+    // Gives the parameter's slot, which stays its own for the animator's life: a figure setting the same
+    // flag every frame sets it by slot without looking its name up again.
+    std::size_t SetBool(std::string_view parameter, bool value);
+    void SetBoolAt(std::size_t slot, bool value) { bools_[slot].second = value; }
     bool GetBool(std::string_view parameter) const;
     Pose PoseOf(std::string_view state) const;
 
@@ -55,7 +58,7 @@ private:
     std::string current_;
     double stateStart_ = 0.0;
     std::vector<std::string> history_;
-    // A figure has one or two parameters, set every frame: a short list beats a tree.
+    // A figure has one or two parameters, set every frame: a short list beats a tree. Never shortened.
     std::vector<std::pair<std::string, bool>> bools_;
 };
 

@@ -102,6 +102,8 @@ private:
     // Most components have no per-frame step; the host leaves them out of its per-frame pass.
     bool hasUpdate_ = true;
     bool stepping_ = true;
+    bool listed_ = false;   // in the scene's per-frame pass
+    bool listing_ = false;  // started in the running first-frame pass, which lists it at its end
     // Only a few components answer trigger volumes; overlaps that nobody hears need not be followed.
     bool hearsTriggers_ = true;
     long createdFrame_ = 0;

@@ -32,6 +32,7 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
     ForgetActivity();
+    scene_->OnSwitched(this);
     if (active) scene_->OnActivated();
     if (wasActive && !active) scene_->OnDeactivated(this);
 }

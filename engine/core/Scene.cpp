@@ -161,11 +161,20 @@ void Scene::RunFirstFrameSteps() {
         }
         c->started_ = true;
         anyStarted = true;
-        if (c->hasUpdate_ && c->stepping_) startedNow_.push_back(c);
+        if (c->hasUpdate_) {
+            c->listing_ = true;
+            startedNow_.push_back(c);
+        }
         Guarded(host_, c, "First frame", [c] { c->Start(); });
     }
     if (!anyStarted) return;
     std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    // Listed as the first-frame steps left them: one whose object they switched off waits to be switched on.
+    std::erase_if(startedNow_, [](Component* c) {
+        c->listing_ = false;
+        c->listed_ = BelongsInPass(c);
+        return !c->listed_;
+    });
     const auto middle = updaters_.insert(updaters_.end(), startedNow_.begin(), startedNow_.end());
     std::inplace_merge(updaters_.begin(), middle, updaters_.end(), InSceneOrder);
 }
@@ -181,6 +190,7 @@ void Scene::RunPerFrameSteps() {
         try {
             for (; passAt_ < updaters_.size(); ++passAt_) {
                 c = updaters_[passAt_];
+                passing_ = c;
                 if (c->enabled && c->gameObject_->ActiveInHierarchy()) c->Update();
             }
         } catch (const std::exception& e) {
@@ -190,20 +200,34 @@ void Scene::RunPerFrameSteps() {
         }
     }
     inPass_ = false;
+    passing_ = nullptr;
 }
+
+bool Scene::BelongsInPass(const Component* c) { return c->hasUpdate_ && c->stepping_ && c->gameObject_->ActiveSelf(); }
 
 void Scene::SetStepping(Component* c, bool on) {
     if (c->stepping_ == on) return;
     c->stepping_ = on;
-    // Not started yet: the first-frame pass lists it then, if it is on.
-    if (!c->started_ || !c->hasUpdate_) return;
+    Relist(c);
+}
+
+void Scene::OnSwitched(GameObject* object) {
+    for (const auto& c : object->Components()) Relist(c.get());
+}
+
+void Scene::Relist(Component* c) {
+    // Not started yet: the first-frame pass lists it then, if it belongs.
+    if (!c->started_ || c->listing_) return;
+    const bool belongs = BelongsInPass(c);
+    if (belongs == c->listed_) return;
+    c->listed_ = belongs;
     const auto at = std::lower_bound(updaters_.begin(), updaters_.end(), c, InSceneOrder);
     const std::size_t k = static_cast<std::size_t>(at - updaters_.begin());
     // During the pass, one before or at the current place has had its turn this frame (or is having it);
     // one after it gets its turn as it would have, had it never left.
-    if (on) {
+    if (belongs) {
         updaters_.insert(at, c);
-        if (inPass_ && k <= passAt_) ++passAt_;
+        if (inPass_ && (k <= passAt_ || c == passing_)) ++passAt_;
     } else if (at != updaters_.end() && *at == c) {
         updaters_.erase(at);
         if (inPass_ && k <= passAt_) --passAt_;  // wraps at 0 and comes back with the loop's step

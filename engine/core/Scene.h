@@ -85,10 +85,16 @@ public:
     const std::uint64_t* QuietDeactivations() const { return &quietDeactivations_; }
     void OnComponentAdded(Component* component);
     void SetStepping(Component* component, bool on);
+    // An object switched on or off by its own flag: its steps join or leave the per-frame pass.
+    void OnSwitched(GameObject* object);
 
 private:
     friend class SceneBound;
     static bool InSceneOrder(const Component* a, const Component* b);
+    // A started step is in the per-frame pass while it is stepping and its own object is switched on (one
+    // under a switched-off parent stays, skipped, as most of the time only the object itself is switched).
+    static bool BelongsInPass(const Component* c);
+    void Relist(Component* c);
 
     Host& host_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -106,6 +112,7 @@ private:
     std::vector<Component*> startedNow_;
     // Where the per-frame pass is, while it runs: components leaving or joining it keep it in step.
     std::size_t passAt_ = 0;
+    const Component* passing_ = nullptr;  // the step running now, which has had its turn
     bool inPass_ = false;
     std::uint64_t activations_ = 0;
     std::uint64_t quietDeactivations_ = 0;

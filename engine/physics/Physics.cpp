@@ -66,7 +66,7 @@ void Physics::FindOverlaps(std::vector<Pair>& pairs) {
     live_.clear();
     for (std::size_t i = 0; i < volumes_.size(); ++i) {
         if (!volumes_[i]->gameObject()->HearsTriggers() || !volumes_[i]->IsActiveAndEnabled()) continue;
-        TriggerBounds b = volumes_[i]->WorldBounds();
+        TriggerBounds b = volumes_[i]->RememberedWorldBounds();
         if (b.valid) live_.push_back({b, i, true});
     }
     found_.clear();

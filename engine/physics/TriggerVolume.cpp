@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -104,6 +105,38 @@ TriggerBounds TriggerVolume::WorldBounds() const {
     }
     b.valid = b.valid && Finite(b.min) && Finite(b.max);
     return b;
+}
+
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+} // namespace
+
+bool TriggerVolume::Remembered() const {
+    const BoundsMemo& m = *memo_;
+    if (!SameBits(m.shape, shape) || !SameBits(m.size, size) || !SameBits(m.center, center) || !SameBits(m.radius, radius))
+        return false;
+    std::size_t k = 0;
+    const GameObject* o = gameObject();
+    for (; o && k < m.chain.size(); o = o->Parent(), ++k)
+        if (m.chain[k].first != o || !SameBits(m.chain[k].second, o->transform)) return false;
+    return !o && k == m.chain.size();
+}
+
+TriggerBounds TriggerVolume::RememberedWorldBounds() const {
+    if (memo_ && Remembered()) return memo_->bounds;
+    if (!memo_) memo_ = std::make_unique<BoundsMemo>();
+    BoundsMemo& m = *memo_;
+    m.chain.clear();
+    for (const GameObject* o = gameObject(); o; o = o->Parent()) m.chain.emplace_back(o, o->transform);
+    m.shape = shape;
+    m.size = size;
+    m.center = center;
+    m.radius = radius;
+    m.bounds = WorldBounds();
+    return m.bounds;
 }
 
 bool TriggerVolume::SurelyOutside(const glm::vec3& lo, const glm::vec3& hi) const {

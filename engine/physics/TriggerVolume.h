@@ -6,12 +6,16 @@
 // scale. Boxes ignore pitch and roll: every trigger in the studio stands upright, and keeping boxes
 // level keeps the overlap tests two-dimensional plus a height interval.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {
@@ -46,6 +50,9 @@ public:
     bool CompareTag(std::string_view tag) const { return Tag() == tag; }
 
     TriggerBounds WorldBounds() const;
+    // The same, remembered with everything it came from (every transform up the hierarchy and the volume's
+    // own values, bit for bit): a listener (the door) is placed every frame and seldom moves.
+    TriggerBounds RememberedWorldBounds() const;
     // True only when the volume certainly lies outside the box [lo, hi]: a cheap look, without its turn,
     // for volumes on objects at the top of the scene; false whenever it cannot tell.
     bool SurelyOutside(const glm::vec3& lo, const glm::vec3& hi) const;
@@ -55,7 +62,17 @@ public:
     void OnDestroy() override;
 
 private:
+    struct BoundsMemo {
+        std::vector<std::pair<const GameObject*, Transform>> chain;  // the object first, then up
+        TriggerShape shape = TriggerShape::Box;
+        glm::vec3 size{0.f}, center{0.f};
+        float radius = 0.f;
+        TriggerBounds bounds;
+    };
+    bool Remembered() const;
+
     bool registered_ = false;
+    mutable std::unique_ptr<BoundsMemo> memo_;
 };
 
 } // namespace engine

@@ -44,13 +44,10 @@ void HouseAdPanel::Close() {
 void HouseAdPanel::Click() { host().services.HouseAds().ClickAd(); }
 
 void HouseAdPanel::Refresh() {
-    if (!host().services.HouseAds().Showing()) {
-        if (Panel && Panel->ActiveSelf()) Panel->SetActive(false);
-        return;
-    }
-    const auto ad = host().services.HouseAds().CurrentAd();
-    if (Panel && Panel->ActiveSelf() != ad.has_value()) Panel->SetActive(ad.has_value());
-    if (!ad) return;
+    const bool shown = host().services.HouseAds().Showing() && host().services.HouseAds().CurrentAd(ad_);
+    if (Panel && Panel->ActiveSelf() != shown) Panel->SetActive(shown);
+    if (!shown) return;
+    const ShownHouseAd* ad = &ad_;
     const bool rewarded = ad->format == HouseAdFormat::Rewarded;
     SetText(TitleLabel, rewarded ? texts_.rewardedTitle : texts_.interstitialTitle);
     const int left = static_cast<int>(std::ceil(ad->Remaining()));

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/services/HouseAdSdk.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ private:
     void Refresh();
 
     Texts texts_;
+    ShownHouseAd ad_;  // kept between frames for its text's room
 };
 
 } // namespace engine

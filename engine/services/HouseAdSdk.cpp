@@ -97,6 +97,7 @@ void HouseAdSdk::Show(HouseAdFormat format, const std::string& unitId) {
     ad.unitId = unitId;
     ad.length = interstitial ? settings_.interstitialCloseAfter : settings_.rewardedSeconds;
     shown_ = ad;
+    showing_.store(true, std::memory_order_release);
     if (!interstitial) Post([this, unitId] { OnRewardedAdDisplayed.Raise(unitId); });
 }
 
@@ -120,9 +121,11 @@ std::optional<ShownHouseAd> HouseAdSdk::CurrentAd() const {
     return shown_;
 }
 
-bool HouseAdSdk::Showing() const {
+bool HouseAdSdk::CurrentAd(ShownHouseAd& into) const {
     std::lock_guard lock(mu_);
-    return shown_.has_value();
+    if (!shown_) return false;
+    into = *shown_;
+    return true;
 }
 
 bool HouseAdSdk::CloseAd() {
@@ -130,6 +133,7 @@ bool HouseAdSdk::CloseAd() {
     if (!shown_ || !shown_->CanClose()) return false;
     const ShownHouseAd ad = *shown_;
     shown_.reset();
+    showing_.store(false, std::memory_order_release);
     Post([this, ad] {
         (ad.format == HouseAdFormat::Interstitial ? OnInterstitialHidden : OnRewardedAdHidden).Raise(ad.unitId);
     });

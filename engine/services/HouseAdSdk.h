@@ -3,6 +3,7 @@
 // be closed after a few seconds and a rewarded video that pays only when watched to the end. The game's
 // interface draws the advert on show (HouseAdPanel). Load time, fill rate and display failures are
 // settings; time runs on the host's real clock, one Step per frame.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -70,7 +71,9 @@ public:
 
     // The advert panel's controls.
     std::optional<ShownHouseAd> CurrentAd() const;
-    bool Showing() const;  // what the music and the panel ask every frame, without a copy of the advert
+    // The same into `into`, whose text keeps its room from one frame to the next; false with nothing shown.
+    bool CurrentAd(ShownHouseAd& into) const;
+    bool Showing() const { return showing_.load(std::memory_order_acquire); }  // asked every frame, lock-free
     // False while the interstitial's wait is not over, or with nothing shown.
     bool CloseAd();
     void ClickAd();
@@ -108,6 +111,7 @@ private:
     std::vector<Request> requests_;
     std::map<std::pair<HouseAdFormat, std::string>, Slot> slots_;
     std::optional<ShownHouseAd> shown_;
+    std::atomic<bool> showing_{false};  // shown_ has a value; set with it, under mu_
     std::vector<std::function<void()>> outbox_;
     int loadRequests_ = 0;
     bool banner_ = false;

@@ -79,7 +79,13 @@ void Human::Update() {
     const bool agentOn = NMA && stateNMA_;
     if (TargetPos && agentOn) NMA->SetDestination(TargetPos->Position());
     if (agentOn) IsWalk = NMA->RemainingDistance() > NMA->radius;
-    if (_Animator && !KeepsWalkFlag(CurrentState)) _Animator->SetBool(engine::names::kWalkParameter, IsWalk);
+    if (!_Animator || KeepsWalkFlag(CurrentState)) return;
+    if (walkSlotOn_ == _Animator) {
+        _Animator->SetBoolAt(walkSlot_, IsWalk);
+    } else {
+        walkSlot_ = _Animator->SetBool(engine::names::kWalkParameter, IsWalk);
+        walkSlotOn_ = _Animator;
+    }
 }
 
 void Human::SwitchStateNMA(bool _state) {

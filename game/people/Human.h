@@ -70,6 +70,9 @@ private:
     engine::Routine FakeEmojiUpdate();
     engine::Routine LeaveLocation();
     bool stateNMA_ = true;
+    // The walk flag's slot on the animator it was found on.
+    const engine::Animator* walkSlotOn_ = nullptr;
+    std::size_t walkSlot_ = 0;
 };
 
 } // namespace game

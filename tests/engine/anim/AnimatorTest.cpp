@@ -66,4 +66,22 @@ TEST_F(Animating, BoolsAreFalseUntilSet) {
     EXPECT_FALSE(a->GetBool("Sit"));
 }
 
+// A figure setting its flag by slot every frame must keep hitting that flag as others are added.
+TEST_F(Animating, ABoolsSlotStaysWithItsNameAsOthersArrive) {
+    Animator* a = Figure();
+    host->Awake();
+    const std::size_t sit = a->SetBool("Sit", false);
+    const std::size_t run = a->SetBool("Run", true);
+    a->SetBool("Lie", false);
+    EXPECT_NE(sit, run);
+    EXPECT_EQ(a->SetBool("Sit", false), sit);
+    a->SetBoolAt(sit, true);
+    EXPECT_TRUE(a->GetBool("Sit"));
+    EXPECT_TRUE(a->GetBool("Run"));
+    EXPECT_FALSE(a->GetBool("Lie"));
+    a->SetBoolAt(run, false);
+    EXPECT_FALSE(a->GetBool("Run"));
+    EXPECT_TRUE(a->GetBool("Sit"));
+}
+
 } // namespace

@@ -231,6 +231,62 @@ TEST_F(FrameOrder, StepsLeavingAndRejoiningThePassKeepTheirTurns) {
     EXPECT_EQ(trace, (std::vector<std::string>{"b", "c", "d", "e"}));
 }
 
+// A step whose own object is switched off leaves the pass and comes back at its place when the object is
+// switched on: each frame the steps run exactly as if every switched-off one had been looked at and skipped.
+TEST_F(FrameOrder, StepsOfObjectsSwitchedOffAndOnKeepTheirTurns) {
+    struct Stepper : engine::Component {
+        std::string tag;
+        bool hideInStart = false;
+        std::function<void()> then;
+        void Start() override {
+            if (hideInStart) gameObject()->SetActive(false);
+        }
+        void Update() override {
+            gTrace->push_back(tag);
+            if (then) std::exchange(then, nullptr)();
+        }
+    };
+    auto* holder = Object("holder");
+    std::vector<Stepper*> s;
+    for (const char* tag : {"a", "b", "c", "d", "e"}) {
+        s.push_back(Object(tag, std::string(tag) == "d" ? holder : nullptr)->AddComponent<Stepper>());
+        s.back()->tag = tag;
+    }
+    s[4]->hideInStart = true;  // hidden by its own first frame: it starts, but sits out
+    auto object = [&](int k) { return s[static_cast<std::size_t>(k)]->gameObject(); };
+    host->Awake();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d"}));
+
+    s[1]->then = [&] {
+        object(1)->SetActive(false);  // switched off and on in its own turn: runs once, and c still runs
+        object(1)->SetActive(true);
+    };
+    s[2]->then = [&] {
+        object(4)->SetActive(true);   // ahead: runs this frame
+        object(0)->SetActive(false);  // behind: had its turn
+        holder->SetActive(false);     // d's parent: d is skipped, though its own object is on
+    };
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "e"}));
+
+    s[3]->then = [&] { object(0)->SetActive(true); };
+    s[4]->then = [&] {
+        object(0)->SetActive(true);  // behind: from the next frame
+        holder->SetActive(true);
+        object(3)->SetActive(false);  // off under a parent switched on: still skipped
+    };
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b", "c", "e"}));
+    object(3)->SetActive(true);
+    s[2]->enabled = false;  // a switch of its own, not its object's
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "d", "e"}));
+}
+
 // Whether an object is active is remembered between questions; every change below must be seen at once.
 TEST_F(FrameOrder, ActivityFollowsEveryChangeOfFlagsAndParents) {
     auto* root = Object("root");

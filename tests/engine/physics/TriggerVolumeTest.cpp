@@ -1,5 +1,6 @@
 // Trigger volumes: enter and exit from overlap changes, heard by every component of both objects.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -261,6 +262,48 @@ TEST_F(Triggers, CenterOffsetTurnsAndScalesWithTheObject) {
     EXPECT_NEAR(b.center.z, 0.f, 1e-5f);
     EXPECT_NEAR(b.max.x - b.min.x, 6.f, 1e-5f);  // the long side now runs along x, doubled
     EXPECT_NEAR(b.max.z - b.min.z, 2.f, 1e-5f);
+}
+
+// A listener's bounds are remembered between frames: after any change up its hierarchy or of its own
+// values, the remembered answer must be the one worked out afresh.
+TEST_F(Triggers, RememberedBoundsFollowEveryChangeUpTheHierarchyAndOfTheVolume) {
+    GameObject* top = Object("top");
+    GameObject* holder = Object("holder", top);
+    GameObject* other = Object("other");
+    GameObject* o = Object("door", holder);
+    o->transform.localPosition = glm::vec3(1.f, 0.f, 2.f);
+    auto* v = o->AddComponent<TriggerVolume>();
+    v->size = glm::vec3(4.f, 2.2f, 2.4f);
+    v->center = glm::vec3(0.f, 1.1f, 0.f);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"moved", [&] { o->transform.localPosition.x += 0.5f; }},
+        {"turned", [&] { o->transform.localRotation = glm::angleAxis(0.3f, glm::vec3(0, 1, 0)); }},
+        {"scaled", [&] { o->transform.localScale.z = 1.5f; }},
+        {"holder moved", [&] { holder->transform.localPosition.z = -3.f; }},
+        {"top turned", [&] { top->transform.localRotation = glm::angleAxis(-0.7f, glm::vec3(0, 1, 0)); }},
+        {"top scaled", [&] { top->transform.localScale = glm::vec3(2.f); }},
+        {"moved under another", [&] { o->SetParent(other, false); }},
+        {"the other moved", [&] { other->transform.localPosition.y = 1.f; }},
+        {"to the top", [&] { o->SetParent(nullptr, false); }},
+        {"size", [&] { v->size.x = 1.f; }},
+        {"offset", [&] { v->center.z = 0.4f; }},
+        {"a ball", [&] { v->shape = TriggerShape::Sphere; }},
+        {"its radius", [&] { v->radius = 0.75f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const auto fresh = v->WorldBounds(), kept = v->RememberedWorldBounds();
+        EXPECT_EQ(kept.shape, fresh.shape) << what;
+        EXPECT_EQ(kept.center, fresh.center) << what;
+        EXPECT_EQ(kept.halfSize, fresh.halfSize) << what;
+        EXPECT_EQ(kept.radius, fresh.radius) << what;
+        EXPECT_EQ(kept.cosYaw, fresh.cosYaw) << what;
+        EXPECT_EQ(kept.sinYaw, fresh.sinYaw) << what;
+        EXPECT_EQ(kept.min, fresh.min) << what;
+        EXPECT_EQ(kept.max, fresh.max) << what;
+        EXPECT_EQ(kept.valid, fresh.valid) << what;
+    }
 }
 
 TEST_F(Triggers, HostTornDownWithContactsLeavesCleanly) {
