@@ -1,15 +1,15 @@
 #pragma once
-// Detour's answers about the walkable mesh, taken from Detour once when the mesh is built. The mesh never
-// changes afterwards, yet Detour looks the same portals between polygons up for every walker at every crowd
-// step, checks the same polygons are still walkable, clamps the same path ends to the same polygons, and
-// works out the height of someone standing still at every step again. Portals and walkable polygons are
-// taken once for the whole mesh; clamps and heights are kept as Detour gives them (a memo by the bits of
-// what it was asked).
+// Detour's answers about the walkable mesh, taken from Detour itself. The mesh never changes once built, yet
+// Detour finds the same polygons by their refs, looks the same portals between them up for every walker at
+// every crowd step, checks the same polygons are still walkable, gathers the same walls, clamps the same path
+// ends, works out the height of someone standing still again at every step, and looks for the polygon
+// nearest the same few destinations. Polygons, portals, walkability and walls are taken once for the whole
+// mesh; the rest is kept as Detour answers it (a memo by the bits of what it was asked).
 //
-// This file defines those member functions of Detour's query itself, so that the program's definitions stand in
-// for Detour's own (Detour calls them through its libraries' symbol tables). A call about a mesh with tables
-// registered is answered from them; any other call (another mesh, a ref or pair not in the tables, no tables)
-// goes to Detour's own function, found past this program with RTLD_NEXT.
+// The program defines those member functions of Detour's itself, so that its definitions stand in for
+// Detour's own (Detour's libraries call them through their symbol tables). A call about a mesh with tables
+// registered is answered from them; any other call (another mesh, a ref or pair not in the tables, another
+// filter, no tables) goes to Detour's own function, found past the program with RTLD_NEXT.
 #include <array>
 #include <cstddef>
 #include <cstdint>
