@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <string>
@@ -13,12 +14,41 @@ namespace engine {
 
 namespace {
 
-// Min-heaps by due time.
-bool LaterDue(const auto& a, const auto& b) { return a.until > b.until; }
+// Below this many taken listings at the front, the list is not moved down.
+constexpr std::size_t kCompactAfter = 64;
 
 bool Timed(WaitKind kind) { return kind == WaitKind::ScaledSeconds || kind == WaitKind::RealSeconds; }
 
 } // namespace
+
+void RoutineScheduler::DueList::Add(const Listed& l) {
+    // A wait of no number of seconds is never over: it is never due, and would break the order.
+    if (std::isnan(l.until)) return;
+    // After those due at the same time: which of them comes first does not matter, they are resumed in
+    // start order.
+    const auto at = std::upper_bound(items.begin() + static_cast<std::ptrdiff_t>(head), items.end(), l.until,
+                                     [](double until, const Listed& x) { return until < x.until; });
+    items.insert(at, l);
+}
+
+template <class F>
+void RoutineScheduler::DueList::TakeDue(double now, F&& take) {
+    while (head < items.size() && items[head].until <= now) take(items[head++]);
+    if (head == items.size()) {
+        items.clear();
+        head = 0;
+    } else if (head >= kCompactAfter && head * 2 >= items.size()) {
+        items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+    }
+}
+
+template <class F>
+void RoutineScheduler::DueList::EraseIf(F&& dead) {
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
+    head = 0;
+    std::erase_if(items, dead);  // keeps the order
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
@@ -120,14 +150,8 @@ void RoutineScheduler::RecordWait(Entry& e) {
 void RoutineScheduler::List(Entry& e) {
     const Listed l{&e, e.wait, e.until};
     switch (e.kind) {
-    case WaitKind::ScaledSeconds:
-        scaledDue_.push_back(l);
-        std::push_heap(scaledDue_.begin(), scaledDue_.end(), LaterDue<Listed, Listed>);
-        break;
-    case WaitKind::RealSeconds:
-        realDue_.push_back(l);
-        std::push_heap(realDue_.begin(), realDue_.end(), LaterDue<Listed, Listed>);
-        break;
+    case WaitKind::ScaledSeconds: scaledDue_.Add(l); break;
+    case WaitKind::RealSeconds: realDue_.Add(l); break;
     case WaitKind::EndOfFrame: endOfFrame_.push_back(l); break;
     default: everyFrame_.push_back(l); break;
     }
@@ -141,16 +165,12 @@ void RoutineScheduler::TakeCandidates(std::vector<Entry*>& out) {
         out.push_back(l.entry);
         return false;
     });
-    // Timed waits come off their heap once due; one that must still wait a frame is listed again.
-    auto takeDue = [&out](std::vector<Listed>& heap, double now) {
-        while (!heap.empty() && heap.front().until <= now) {
-            std::pop_heap(heap.begin(), heap.end(), LaterDue<Listed, Listed>);
-            if (heap.back().Live()) out.push_back(heap.back().entry);
-            heap.pop_back();
-        }
+    // Timed waits come off their list once due; one that must still wait a frame is listed again.
+    auto take = [&out](const Listed& l) {
+        if (l.Live()) out.push_back(l.entry);
     };
-    takeDue(scaledDue_, time_.time);
-    takeDue(realDue_, time_.unscaledTime);
+    scaledDue_.TakeDue(time_.time, take);
+    realDue_.TakeDue(time_.unscaledTime, take);
     // Resumed in start order, as if every entry were looked at in turn.
     std::sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
 }
@@ -236,15 +256,11 @@ void RoutineScheduler::Sweep() {
     sweepDue_ = false;
     auto dead = [](const Entry& e) { return e.cancelled && !e.running; };
     // No listing may outlive its entry.
-    auto unlist = [&dead](std::vector<Listed>& list, bool heap) {
-        const auto before = list.size();
-        std::erase_if(list, [&dead](const Listed& l) { return dead(*l.entry); });
-        if (heap && list.size() != before) std::make_heap(list.begin(), list.end(), LaterDue<Listed, Listed>);
-    };
-    unlist(scaledDue_, true);
-    unlist(realDue_, true);
-    unlist(everyFrame_, false);
-    unlist(endOfFrame_, false);
+    auto gone = [&dead](const Listed& l) { return dead(*l.entry); };
+    scaledDue_.EraseIf(gone);
+    realDue_.EraseIf(gone);
+    std::erase_if(everyFrame_, gone);
+    std::erase_if(endOfFrame_, gone);
     for (auto& e : entries_)
         if (dead(*e) && e->handle) {
             e->handle.destroy();

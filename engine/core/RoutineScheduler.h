@@ -81,8 +81,21 @@ private:
     const Time& time_;
     const Log* log_;
     std::vector<std::unique_ptr<Entry>> entries_;  // in start order
-    // Where each waiting entry is found: timed waits by due time (min-heaps), the rest each frame.
-    std::vector<Listed> scaledDue_, realDue_, everyFrame_, endOfFrame_;
+    // Timed waits by due time, the earliest at `head`: a new wait is nearly always the latest so far and
+    // goes in near the end, and those now due come off the front.
+    struct DueList {
+        std::vector<Listed> items;
+        std::size_t head = 0;
+        void Add(const Listed& l);
+        // Hands each listing due by `now` to `take`, earliest first, and drops it.
+        template <class F>
+        void TakeDue(double now, F&& take);
+        template <class F>
+        void EraseIf(F&& dead);
+    };
+    // Where each waiting entry is found: timed waits by due time, the rest each frame.
+    DueList scaledDue_, realDue_;
+    std::vector<Listed> everyFrame_, endOfFrame_;
     std::vector<Entry*> candidates_;  // scratch of one step
     std::vector<Listed> scratch_;
     const std::uint64_t* quietDeactivations_ = nullptr;

@@ -62,6 +62,8 @@ void Input::BeginFrame() {
 // Each finger changes phase at most once a frame (Began or Ended): whatever comes after such a change
 // waits for the next frame, in order.
 void Input::BeginTouches() {
+    // Most frames have no finger at all.
+    if (touches_.empty() && queuedFingers_.empty()) return;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     std::map<int, glm::vec2> before;
     for (auto& t : touches_) before[t.fingerId] = t.position;

@@ -139,31 +139,6 @@ TriggerBounds TriggerVolume::RememberedWorldBounds() const {
     return m.bounds;
 }
 
-bool TriggerVolume::SurelyOutside(const glm::vec3& lo, const glm::vec3& hi) const {
-    const GameObject& o = *gameObject();
-    if (o.Parent()) return false;
-    // However the object is turned, its offset and half-sizes along x and z add up to no more than this.
-    const glm::vec3& s = o.transform.localScale;
-    const float sx = std::abs(s.x), sy = std::abs(s.y), sz = std::abs(s.z);
-    float aside = std::abs(center.x) * sx + std::abs(center.z) * sz, up = std::abs(center.y) * sy;
-    if (shape == TriggerShape::Sphere) {
-        // A broken scale makes broken bounds, which overlap nothing: leaving it out here changes nothing.
-        const float r = radius * std::max(sx, std::max(sy, sz));
-        aside += r;
-        up += r;
-    } else {
-        aside += 0.5f * (std::abs(size.x) * sx + std::abs(size.z) * sz);
-        up += 0.5f * std::abs(size.y) * sy;
-    }
-    const glm::vec3& p = o.transform.localPosition;
-    // Room for rounding; a broken number fails every test below, so the volume is looked at in full.
-    const float slack = 1e-3f + 1e-4f * (aside + up + std::abs(p.x) + std::abs(p.y) + std::abs(p.z));
-    aside += slack;
-    up += slack;
-    return p.x - aside >= hi.x || p.x + aside <= lo.x || p.z - aside >= hi.z || p.z + aside <= lo.z ||
-           p.y - up >= hi.y || p.y + up <= lo.y;
-}
-
 bool TriggerVolume::Overlap(const TriggerBounds& a, const TriggerBounds& b) {
     if (!a.valid || !b.valid) return false;
     // Touching is not overlapping: rooms that share a wall do not trigger each other.

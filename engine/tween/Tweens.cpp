@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -293,6 +294,18 @@ void Tweens::End(State& s, bool complete) {
         s.dead = true;
 }
 
+namespace {
+
+// A yoyo runs backwards on odd cycles. Below 2^53 a whole double's parity is its integer's; the remainder
+// only for the rest (and a broken number), which it answers the same.
+bool OddCycle(double cycle) {
+    constexpr double kExactIntegers = 9007199254740992.0;
+    if (cycle >= 0.0 && cycle < kExactIntegers) return (static_cast<std::int64_t>(cycle) & 1) == 1;
+    return std::fmod(cycle, 2.0) == 1.0;
+}
+
+} // namespace
+
 void Tweens::Advance(State& s, float dt) {
     s.elapsed += std::isfinite(dt) && dt > 0.f ? dt : 0.f;
     if (s.elapsed < s.delay) return;
@@ -305,7 +318,7 @@ void Tweens::Advance(State& s, float dt) {
     if (s.loops > 0 && cycles >= s.loops) return Finish(s);
     const double cycle = std::floor(cycles);
     float t = static_cast<float>(cycles - cycle);
-    if (s.loopType == LoopType::Yoyo && std::fmod(cycle, 2.0) == 1.0) t = 1.f - t;
+    if (s.loopType == LoopType::Yoyo && OddCycle(cycle)) t = 1.f - t;
     s.track->Apply(Eased(s.ease, t));
 }
 

@@ -1,4 +1,5 @@
 // Routines: every kind of wait, starting, and ending with their object.
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -207,21 +208,23 @@ TEST_F(Routines, DelayedCallsFireOnScaledTimeAndCanBeCancelled) {
 // Each frame only the routines whose wait may be over are looked at; every routine must still resume in
 // the same frame and order as when each one is looked at in turn: timed waits of both clocks, every-frame
 // waits, owners switched off, and objects moved quietly under an inactive parent, between frames and by a
-// routine.
+// routine; a dozen routines, and a crowd whose many timed waits fall due together; a wait of no number of
+// seconds, which is never over, holds up no other.
 TEST_F(Routines, ResumeInTheSameFramesAndOrderAsWhenEveryOneIsLookedAt) {
-    auto run = [this](bool everyOne) {
+    auto run = [this](int count, bool everyOne) {
         MakeHost();
         if (everyOne) host->routines.FollowQuietDeactivations(nullptr);
         std::vector<std::pair<long, int>> log;
         std::vector<Runner*> runners;
         auto* hidden = Object("hidden");
         hidden->SetActive(false);
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto* r = Object("runner")->AddComponent<Runner>();
             r->body = [&log, &runners, hidden, i](Runner& self) -> Routine {
                 for (int n = 0;; ++n) {
                     log.emplace_back(self.time().frameCount, i);
                     if (i == 11 && n == 30) runners[7]->gameObject()->SetParent(hidden);
+                    if (i == 9 && n == 3) co_await engine::WaitForSeconds(std::nan(""));
                     switch ((i + n) % 5) {
                     case 0: co_await engine::WaitForSeconds(0.05 * (i % 4)); break;
                     case 1: co_await engine::WaitForSecondsRealtime(0.1 * (i % 3)); break;
@@ -252,9 +255,11 @@ TEST_F(Routines, ResumeInTheSameFramesAndOrderAsWhenEveryOneIsLookedAt) {
         }
         return log;
     };
-    const auto listed = run(false), everyOne = run(true);
-    EXPECT_EQ(listed, everyOne);
-    EXPECT_GT(listed.size(), 1000u);
+    for (const int count : {12, 150}) {
+        const auto listed = run(count, false), everyOne = run(count, true);
+        EXPECT_EQ(listed, everyOne) << count << " routines";
+        EXPECT_GT(listed.size(), 1000u);
+    }
 }
 
 TEST(RandomTest, RangesFollowTheHostRules) {
