@@ -14,8 +14,10 @@ namespace engine {
 
 namespace {
 
-// Below this many taken listings at the front, the list is not moved down.
+// Below this many taken listings at the front, a run is not moved down.
 constexpr std::size_t kCompactAfter = 64;
+// Runs of timed waits looked through for one to add to; the game's few lengths of wait need a handful.
+constexpr std::size_t kMostRuns = 16;
 
 bool Timed(WaitKind kind) { return kind == WaitKind::ScaledSeconds || kind == WaitKind::RealSeconds; }
 
@@ -24,30 +26,55 @@ bool Timed(WaitKind kind) { return kind == WaitKind::ScaledSeconds || kind == Wa
 void RoutineScheduler::DueList::Add(const Listed& l) {
     // A wait of no number of seconds is never over: it is never due, and would break the order.
     if (std::isnan(l.until)) return;
-    // After those due at the same time: which of them comes first does not matter, they are resumed in
-    // start order.
-    const auto at = std::upper_bound(items.begin() + static_cast<std::ptrdiff_t>(head), items.end(), l.until,
+    // At the end of the run whose last wait is due latest but not after this one; else an empty run, else
+    // a new one; past as many runs as are worth looking through, into the first at its place.
+    Run* best = nullptr;
+    Run* empty = nullptr;
+    for (Run& r : runs) {
+        if (r.Empty()) {
+            if (!empty) empty = &r;
+            continue;
+        }
+        const double last = r.items.back().until;
+        if (last <= l.until && (!best || last > best->items.back().until)) best = &r;
+    }
+    if (!best && empty) {
+        empty->items.clear();
+        empty->head = 0;
+        best = empty;
+    }
+    if (!best && runs.size() < kMostRuns) best = &runs.emplace_back();
+    if (best) {
+        best->items.push_back(l);
+        return;
+    }
+    Run& r = runs.front();
+    const auto at = std::upper_bound(r.items.begin() + static_cast<std::ptrdiff_t>(r.head), r.items.end(), l.until,
                                      [](double until, const Listed& x) { return until < x.until; });
-    items.insert(at, l);
+    r.items.insert(at, l);
 }
 
 template <class F>
 void RoutineScheduler::DueList::TakeDue(double now, F&& take) {
-    while (head < items.size() && items[head].until <= now) take(items[head++]);
-    if (head == items.size()) {
-        items.clear();
-        head = 0;
-    } else if (head >= kCompactAfter && head * 2 >= items.size()) {
-        items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
-        head = 0;
+    for (Run& r : runs) {
+        while (r.head < r.items.size() && r.items[r.head].until <= now) take(r.items[r.head++]);
+        if (r.Empty()) {
+            r.items.clear();
+            r.head = 0;
+        } else if (r.head >= kCompactAfter && r.head * 2 >= r.items.size()) {
+            r.items.erase(r.items.begin(), r.items.begin() + static_cast<std::ptrdiff_t>(r.head));
+            r.head = 0;
+        }
     }
 }
 
 template <class F>
 void RoutineScheduler::DueList::EraseIf(F&& dead) {
-    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
-    head = 0;
-    std::erase_if(items, dead);  // keeps the order
+    for (Run& r : runs) {
+        r.items.erase(r.items.begin(), r.items.begin() + static_cast<std::ptrdiff_t>(r.head));
+        r.head = 0;
+        std::erase_if(r.items, dead);  // keeps the order
+    }
 }
 
 RoutineScheduler::~RoutineScheduler() {

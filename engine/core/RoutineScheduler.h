@@ -81,13 +81,18 @@ private:
     const Time& time_;
     const Log* log_;
     std::vector<std::unique_ptr<Entry>> entries_;  // in start order
-    // Timed waits by due time, the earliest at `head`: a new wait is nearly always the latest so far and
-    // goes in near the end, and those now due come off the front.
+    // Timed waits in runs, each in due order from its head: waits of the same length begun one after the
+    // other fall due in the same order, so a new wait nearly always goes at the end of a run, and those now
+    // due come off the fronts. Which run a wait is in does not matter: the due ones are resumed in start order.
     struct DueList {
-        std::vector<Listed> items;
-        std::size_t head = 0;
+        struct Run {
+            std::vector<Listed> items;
+            std::size_t head = 0;
+            bool Empty() const { return head == items.size(); }
+        };
+        std::vector<Run> runs;
         void Add(const Listed& l);
-        // Hands each listing due by `now` to `take`, earliest first, and drops it.
+        // Hands each listing due by `now` to `take` and drops it.
         template <class F>
         void TakeDue(double now, F&& take);
         template <class F>

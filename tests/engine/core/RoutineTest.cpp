@@ -220,13 +220,18 @@ TEST_F(Routines, ResumeInTheSameFramesAndOrderAsWhenEveryOneIsLookedAt) {
         hidden->SetActive(false);
         for (int i = 0; i < count; ++i) {
             auto* r = Object("runner")->AddComponent<Runner>();
-            r->body = [&log, &runners, hidden, i](Runner& self) -> Routine {
+            r->body = [&log, &runners, hidden, i, count](Runner& self) -> Routine {
                 for (int n = 0;; ++n) {
                     log.emplace_back(self.time().frameCount, i);
                     if (i == 11 && n == 30) runners[7]->gameObject()->SetParent(hidden);
                     if (i == 9 && n == 3) co_await engine::WaitForSeconds(std::nan(""));
                     switch ((i + n) % 5) {
-                    case 0: co_await engine::WaitForSeconds(0.05 * (i % 4)); break;
+                    // The crowd's waits come in dozens of lengths, begun together shortest last.
+                    case 0: {
+                        const double crowd = count > 12 ? 0.001 * ((count - i) % 40) : 0.0;
+                        co_await engine::WaitForSeconds(0.05 * (i % 4) + crowd);
+                        break;
+                    }
                     case 1: co_await engine::WaitForSecondsRealtime(0.1 * (i % 3)); break;
                     case 2: co_await engine::NextFrame(); break;
                     case 3: co_await engine::WaitUntil([&self] { return self.time().frameCount % 7 == 0; }); break;
