@@ -27,6 +27,7 @@ struct Originals {
     dtStatus (*polyHeight)(const dtNavMeshQuery*, dtPolyRef, const float*, float*);
     dtStatus (*wallSegments)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*, float*, dtPolyRef*, int*, int);
     dtStatus (*tileAndPoly)(const dtNavMesh*, dtPolyRef, const dtMeshTile**, const dtPoly**);
+    bool (*refOnMesh)(const dtNavMesh*, dtPolyRef);
     dtStatus (*nearestPoly)(const dtNavMeshQuery*, const float*, const float*, const dtQueryFilter*, dtPolyRef*, float*);
 };
 
@@ -49,6 +50,7 @@ const Originals& Detour() {
         Next<decltype(Originals::polyHeight)>("_ZNK14dtNavMeshQuery13getPolyHeightEjPKfPf"),
         Next<decltype(Originals::wallSegments)>("_ZNK14dtNavMeshQuery19getPolyWallSegmentsEjPK13dtQueryFilterPfPjPii"),
         Next<decltype(Originals::tileAndPoly)>("_ZNK9dtNavMesh19getTileAndPolyByRefEjPPK10dtMeshTilePPK6dtPoly"),
+        Next<decltype(Originals::refOnMesh)>("_ZNK9dtNavMesh14isValidPolyRefEj"),
         Next<decltype(Originals::nearestPoly)>("_ZNK14dtNavMeshQuery15findNearestPolyEPKfS1_PK13dtQueryFilterPjPf"),
     };
     return originals;
@@ -134,6 +136,7 @@ void NavMeshLookups::Build(const dtNavMeshQuery& query) {
     valid_.resize(count_);
     wallsStatus_.resize(count_);
     polys_.resize(count_);
+    onMesh_.resize(count_);
     for (std::uint32_t i = 0; i < count_; ++i) {
         first_.push_back(static_cast<std::uint32_t>(portals_.size()));
         const dtPolyRef from = base_ | i;
@@ -148,6 +151,7 @@ void NavMeshLookups::Build(const dtNavMeshQuery& query) {
         found_ = found;
         tile_ = inTile;
         polys_[i] = poly;
+        onMesh_[i] = detour.refOnMesh(mesh_, from);
         float walls[kWallRoom * 6];
         int wallCount = 0;
         wallsFirst_.push_back(static_cast<std::uint32_t>(walls_.size()));
@@ -297,6 +301,14 @@ unsigned int NavMeshLookups::TileAndPoly(const dtNavMesh* mesh, std::uint32_t re
     return Detour().tileAndPoly(mesh, ref, tile, poly);
 }
 
+bool NavMeshLookups::RefOnMesh(const dtNavMesh* mesh, std::uint32_t ref) {
+    if (NavMeshLookups* t = Registered(mesh); t && t->Holds(ref)) {
+        ++t->answered_;
+        return t->onMesh_[ref - t->base_] != 0;
+    }
+    return Detour().refOnMesh(mesh, ref);
+}
+
 } // namespace engine
 
 // The stand-ins: the program's definitions of Detour's query functions, found before Detour's own.
@@ -332,3 +344,5 @@ dtStatus dtNavMeshQuery::getPolyWallSegments(dtPolyRef ref, const dtQueryFilter*
 dtStatus dtNavMesh::getTileAndPolyByRef(const dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const {
     return engine::NavMeshLookups::TileAndPoly(this, ref, tile, poly);
 }
+
+bool dtNavMesh::isValidPolyRef(dtPolyRef ref) const { return engine::NavMeshLookups::RefOnMesh(this, ref); }

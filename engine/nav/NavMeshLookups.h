@@ -54,6 +54,7 @@ private:
                                      int maxSegments);
     static unsigned int TileAndPoly(const dtNavMesh* mesh, std::uint32_t ref, const dtMeshTile** tile,
                                     const dtPoly** poly);
+    static bool RefOnMesh(const dtNavMesh* mesh, std::uint32_t ref);
     static NavMeshLookups* Registered(const dtNavMesh* mesh);
     static NavMeshLookups* Registered(const dtNavMeshQuery* query);
 
@@ -103,9 +104,11 @@ private:
     // By polygon from first_[i] to first_[i + 1]: its portals to each neighbour Detour would find.
     std::vector<std::uint32_t> first_;
     std::vector<Portal> portals_;
-    // By polygon: where Detour keeps it, and what Detour says when it finds it.
+    // By polygon: where Detour keeps it, what Detour says when it finds it, and whether its ref is one of
+    // the mesh's (whatever the filter).
     const dtMeshTile* tile_ = nullptr;
     unsigned int found_ = 0;
+    std::vector<unsigned char> onMesh_;
     std::vector<const dtPoly*> polys_;
     // By polygon: walkable for a filter with these flags (Detour's default filter's).
     std::vector<unsigned char> valid_;

@@ -32,7 +32,8 @@ struct Functions {
           nearestPoly(Find<decltype(nearestPoly)>(handle, "_ZNK14dtNavMeshQuery15findNearestPolyEPKfS1_PK13dtQueryFilterPjPf")),
           wallSegments(
               Find<decltype(wallSegments)>(handle, "_ZNK14dtNavMeshQuery19getPolyWallSegmentsEjPK13dtQueryFilterPfPjPii")),
-          tileAndPoly(Find<decltype(tileAndPoly)>(handle, "_ZNK9dtNavMesh19getTileAndPolyByRefEjPPK10dtMeshTilePPK6dtPoly")) {}
+          tileAndPoly(Find<decltype(tileAndPoly)>(handle, "_ZNK9dtNavMesh19getTileAndPolyByRefEjPPK10dtMeshTilePPK6dtPoly")),
+          refOnMesh(Find<decltype(refOnMesh)>(handle, "_ZNK9dtNavMesh14isValidPolyRefEj")) {}
     template <class F>
     static F Find(void* handle, const char* name) {
         return reinterpret_cast<F>(dlsym(handle, name));
@@ -45,6 +46,7 @@ struct Functions {
     dtStatus (*nearestPoly)(const dtNavMeshQuery*, const float*, const float*, const dtQueryFilter*, dtPolyRef*, float*);
     dtStatus (*wallSegments)(const dtNavMeshQuery*, dtPolyRef, const dtQueryFilter*, float*, dtPolyRef*, int*, int);
     dtStatus (*tileAndPoly)(const dtNavMesh*, dtPolyRef, const dtMeshTile**, const dtPoly**);
+    bool (*refOnMesh)(const dtNavMesh*, dtPolyRef);
 };
 
 // Outputs start as this, so that what a call leaves unwritten is compared too.
@@ -64,7 +66,7 @@ std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
     const Functions ours(RTLD_DEFAULT), detour(RTLD_NEXT);
     EXPECT_TRUE(detour.portalPoints && detour.validRef && detour.closestOnBoundary && detour.polyHeight &&
                 detour.nearestPoly && detour.wallSegments &&
-                detour.tileAndPoly);
+                detour.tileAndPoly && detour.refOnMesh);
     // Detour's libraries find the program's stand-ins only if the program exports them.
     EXPECT_NE(ours.portalPoints, detour.portalPoints);
     EXPECT_NE(ours.validRef, detour.validRef);
@@ -73,6 +75,7 @@ std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
     EXPECT_NE(ours.nearestPoly, detour.nearestPoly);
     EXPECT_NE(ours.wallSegments, detour.wallSegments);
     EXPECT_NE(ours.tileAndPoly, detour.tileAndPoly);
+    EXPECT_NE(ours.refOnMesh, detour.refOnMesh);
     dtNavMeshQuery query;
     EXPECT_TRUE(dtStatusSucceed(query.init(mesh, 64)));
     const dtMeshTile* tile = mesh->getTile(0);
@@ -117,6 +120,7 @@ std::uint64_t ExpectDetoursAnswers(const engine::Navigation& navigation) {
         EXPECT_EQ(mesh->getTileAndPolyByRef(ref, &tiles[0], &polys[0]), detour.tileAndPoly(mesh, ref, &tiles[1], &polys[1]));
         EXPECT_EQ(tiles[0], tiles[1]);
         EXPECT_EQ(polys[0], polys[1]);
+        EXPECT_EQ(mesh->isValidPolyRef(ref), detour.refOnMesh(mesh, ref)) << ref;
     }
     for (dtPolyRef ref : refs)
         for (const dtQueryFilter& filter : filters) {
