@@ -1036,7 +1036,9 @@ void Navigation::Step(float dt) {
     const float t = std::clamp(sinceStep_ / kCrowdStep, 0.f, 1.f);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
-        Write(*a, a->stepFrom_ + (a->stepTo_ - a->stepFrom_) * t);
+        const glm::vec3 at = a->stepFrom_ + (a->stepTo_ - a->stepFrom_) * t;
+        if (a->written_ && at == a->writtenPosition_) continue;  // standing still: as Write would, without the call
+        Write(*a, at);
     }
 }
 
