@@ -7,8 +7,6 @@ namespace engine {
 
 void Component::SetStepping(bool on) { scene().SetStepping(this, on); }
 
-bool Component::IsActiveAndEnabled() const { return enabled && gameObject_ && gameObject_->ActiveInHierarchy(); }
-
 Host& Component::host() const { return gameObject_->GetScene().GetHost(); }
 Scene& Component::scene() const { return gameObject_->GetScene(); }
 const Time& Component::time() const { return host().time; }

@@ -47,7 +47,7 @@ public:
     // (by whatever gives it something to do); it keeps its place in scene order. On by default.
     void SetStepping(bool on);
     bool IsStepping() const { return stepping_; }
-    bool IsActiveAndEnabled() const;
+    inline bool IsActiveAndEnabled() const;  // defined with GameObject
 
     // Host services, for brevity in game code.
     Host& host() const;

@@ -118,8 +118,7 @@ glm::vec3 GameObject::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 // Points go through the chain of poses directly: people ask for positions far more often than for matrices.
-glm::vec3 GameObject::Position() const {
-    if (!parent_) return transform.localPosition;
+glm::vec3 GameObject::PositionUnderParent() const {
     glm::vec3 p;
     glm::quat r;
     WorldPose(p, r);
@@ -155,11 +154,13 @@ void GameObject::WorldPose(glm::vec3& position, glm::quat& rotation) const {
     }
     if (!pose_) pose_ = std::make_unique<PoseMemo>();
     PoseMemo& memo = *pose_;
-    std::size_t k = 0;
+    // An entry is never null, so a hierarchy shorter than the memo's stops at a mismatch.
+    const auto* entry = memo.chain.data();
+    const auto* const end = entry + memo.chain.size();
     const GameObject* o = this;
-    for (; o && k < memo.chain.size(); o = o->parent_, ++k)
-        if (memo.chain[k].first != o || !SameBits(memo.chain[k].second, o->transform)) break;
-    if (!o && k == memo.chain.size()) {
+    for (; entry != end; ++entry, o = o->parent_)
+        if (entry->first != o || !SameBits(entry->second, o->transform)) break;
+    if (entry == end && !o) {
         position = memo.position;
         rotation = memo.rotation;
         return;

@@ -55,7 +55,8 @@ public:
     std::string Path() const;
 
     Transform transform;
-    glm::vec3 Position() const;
+    // Inline for the many objects without a parent (people): no call for them in the crowd's loops.
+    glm::vec3 Position() const { return parent_ ? PositionUnderParent() : transform.localPosition; }
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const;
     // Position() and Rotation() in one walk up the hierarchy, the very same values.
@@ -105,6 +106,7 @@ public:
     Scene& GetScene() const { return *scene_; }
 
 private:
+    glm::vec3 PositionUnderParent() const;
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void ForgetActivity();
@@ -133,5 +135,7 @@ private:
     };
     mutable std::unique_ptr<PoseMemo> pose_;
 };
+
+inline bool Component::IsActiveAndEnabled() const { return enabled && gameObject_ && gameObject_->ActiveInHierarchy(); }
 
 } // namespace engine

@@ -70,6 +70,9 @@ TEST_F(Transforms, ARememberedPoseFollowsEveryChangeUpTheHierarchy) {
         {"the other parent moved", [&] { other->transform.localPosition = {0.f, 5.f, 0.f}; }},
         {"seat at the top", [&] { seat->SetParent(nullptr, false); }},
         {"seat back under the room", [&] { seat->SetParent(room, false); }},
+        {"room at the top: the seat's hierarchy one shorter", [&] { room->SetParent(nullptr, false); }},
+        {"room under the building again: one longer", [&] { room->SetParent(building, false); }},
+        {"building under the other: one longer still", [&] { building->SetParent(other, false); }},
     };
     for (const auto& c : changes) {
         c.change();
