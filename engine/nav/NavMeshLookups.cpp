@@ -132,13 +132,13 @@ void NavMeshLookups::Build(const dtNavMeshQuery& query) {
     exclude_ = filter.getExcludeFlags();
     auto offMesh = [&](std::uint32_t i) { return tile.polys[i].getType() == DT_POLYTYPE_OFFMESH_CONNECTION; };
 
-    first_.reserve(count_ + 1);
+    const bool direct = count_ <= kDirect;
+    if (direct) portalAt_.assign(std::size_t{count_} * count_, 0);
     valid_.resize(count_);
     wallsStatus_.resize(count_);
     polys_.resize(count_);
     onMesh_.resize(count_);
     for (std::uint32_t i = 0; i < count_; ++i) {
-        first_.push_back(static_cast<std::uint32_t>(portals_.size()));
         const dtPolyRef from = base_ | i;
         valid_[i] = detour.validRef(&query, from, &filter);
         const dtMeshTile* inTile = nullptr;
@@ -158,28 +158,30 @@ void NavMeshLookups::Build(const dtNavMeshQuery& query) {
         wallsStatus_[i] = detour.wallSegments(&query, from, &filter, walls, nullptr, &wallCount, kWallRoom);
         if (wallCount < 0 || wallCount > kWallRoom) wallsStatus_[i] = DT_FAILURE;  // left to Detour
         if (dtStatusSucceed(wallsStatus_[i])) walls_.insert(walls_.end(), walls, walls + wallCount * 6);
-        if (offMesh(i)) continue;  // their portals are points of the link, not edges: left to Detour
+        // Off-mesh links' portals are points of the link, not edges: left to Detour.
+        if (!direct || offMesh(i)) continue;
         for (unsigned int k = tile.polys[i].firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
             const dtPolyRef to = tile.links[k].ref;
             if (!to || to - base_ >= count_ || offMesh(to - base_)) continue;
-            const auto known = portals_.begin() + first_.back();
-            if (std::any_of(known, portals_.end(), [to](const Portal& p) { return p.to == to; })) continue;
+            std::uint16_t& at = portalAt_[std::size_t{i} * count_ + (to - base_)];
+            if (at != 0 || portals_.size() >= 0xFFFF) continue;  // known already, or no room in the index
             Portal p{};
-            p.to = to;
             p.status = detour.portalPoints(&query, from, to, p.left, p.right, p.fromType, p.toType);
-            if (dtStatusSucceed(p.status)) portals_.push_back(p);
+            if (!dtStatusSucceed(p.status)) continue;
+            portals_.push_back(p);
+            at = static_cast<std::uint16_t>(portals_.size());
         }
     }
-    first_.push_back(static_cast<std::uint32_t>(portals_.size()));
     wallsFirst_.push_back(static_cast<std::uint32_t>(walls_.size()));
+    if (direct) portalPolys_ = count_;
 }
 
 unsigned int NavMeshLookups::PortalPoints(const dtNavMeshQuery* query, std::uint32_t from, std::uint32_t to,
                                           float* left, float* right, unsigned char& fromType, unsigned char& toType) {
-    if (NavMeshLookups* t = Registered(query); t && t->Holds(from)) {
-        const std::uint32_t i = from - t->base_;
-        for (const Portal *p = &t->portals_[t->first_[i]], *end = &t->portals_[0] + t->first_[i + 1]; p < end; ++p) {
-            if (p->to != to) continue;
+    if (NavMeshLookups* t = Registered(query);
+        t && from - t->base_ < t->portalPolys_ && to - t->base_ < t->portalPolys_) {
+        if (const std::uint16_t at = t->portalAt_[std::size_t{from - t->base_} * t->portalPolys_ + (to - t->base_)]) {
+            const Portal* p = &t->portals_[at - 1u];
             std::memcpy(left, p->left, sizeof p->left);
             std::memcpy(right, p->right, sizeof p->right);
             fromType = p->fromType;

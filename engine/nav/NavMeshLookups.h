@@ -63,7 +63,6 @@ private:
     bool Holds(std::uint32_t ref) const { return ref - base_ < count_; }
 
     struct Portal {
-        std::uint32_t to;
         unsigned char fromType, toType;
         unsigned int status;
         float left[3], right[3];
@@ -101,8 +100,13 @@ private:
     int slot_ = -1;
     std::uint32_t base_ = 0;  // the ref of the tile's first polygon; the others follow it
     std::uint32_t count_ = 0;
-    // By polygon from first_[i] to first_[i + 1]: its portals to each neighbour Detour would find.
-    std::vector<std::uint32_t> first_;
+    // The portals to each neighbour Detour would find, and by pair of polygons (from * count_ + to) the place
+    // of theirs plus one, none for 0: a walker's path asks for a portal at every step, so it is found without
+    // a search. Only for meshes of up to kDirect polygons (the index grows with the square); larger ones ask
+    // Detour for their portals (portalPolys_ is then 0, else count_).
+    static constexpr std::uint32_t kDirect = 512;
+    std::uint32_t portalPolys_ = 0;
+    std::vector<std::uint16_t> portalAt_;
     std::vector<Portal> portals_;
     // By polygon: where Detour keeps it, what Detour says when it finds it, and whether its ref is one of
     // the mesh's (whatever the filter).

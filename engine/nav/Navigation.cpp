@@ -935,7 +935,7 @@ void Navigation::SetAside() {
 
 void Navigation::KeepOnlyTheUntouched() {
     standsBy_.clear();
-    std::fill(bySlot_.begin(), bySlot_.end(), nullptr);
+    // Only the members' slots are filled, and emptied again on the way out: the crowd's room is far larger.
     for (const Member& m : members_) bySlot_[static_cast<std::size_t>(m.agent->crowdIndex_)] = m.agent;
     // In a small crowd Detour's grid finds everyone near, whoever else is about.
     const bool gridMayFill = members_.size() > static_cast<std::size_t>(kGridQueryLimit);
@@ -947,7 +947,7 @@ void Navigation::KeepOnlyTheUntouched() {
         int inGrid = 1;
         bool untouched = true;
         for (const Member& o : members_) {
-            if (o.agent == m.agent) continue;
+            if (&o == &m) continue;
             const dtCrowdAgent& other = *o.ag;
             const float dx = other.npos[0] - ag.npos[0], dz = other.npos[2] - ag.npos[2];
             if (gridMayFill && std::abs(dx) <= window && std::abs(dz) <= window) ++inGrid;
@@ -978,6 +978,7 @@ void Navigation::KeepOnlyTheUntouched() {
             }
         }
     }
+    for (const Member& m : members_) bySlot_[static_cast<std::size_t>(m.agent->crowdIndex_)] = nullptr;
 }
 
 // Detour times every walking agent's wait for a new path, standing or not, and serves the longest waits
