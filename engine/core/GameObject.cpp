@@ -121,7 +121,7 @@ glm::vec3 GameObject::InverseTransformPoint(const glm::vec3& world) const {
 glm::vec3 GameObject::PositionUnderParent() const {
     glm::vec3 p;
     glm::quat r;
-    WorldPose(p, r);
+    PoseUnderParent(p, r);
     return p;
 }
 
@@ -146,12 +146,7 @@ bool SameBits(const Transform& a, const Transform& b) { return std::memcmp(&a, &
 
 } // namespace
 
-void GameObject::WorldPose(glm::vec3& position, glm::quat& rotation) const {
-    if (!parent_) {
-        position = transform.localPosition;
-        rotation = transform.localRotation;
-        return;
-    }
+void GameObject::PoseUnderParent(glm::vec3& position, glm::quat& rotation) const {
     if (!pose_) pose_ = std::make_unique<PoseMemo>();
     PoseMemo& memo = *pose_;
     // An entry is never null, so a hierarchy shorter than the memo's stops at a mismatch.

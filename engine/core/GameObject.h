@@ -60,7 +60,11 @@ public:
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const;
     // Position() and Rotation() in one walk up the hierarchy, the very same values.
-    void WorldPose(glm::vec3& position, glm::quat& rotation) const;
+    void WorldPose(glm::vec3& position, glm::quat& rotation) const {
+        if (parent_) return PoseUnderParent(position, rotation);
+        position = transform.localPosition;
+        rotation = transform.localRotation;
+    }
     void SetRotation(const glm::quat& world);
     glm::mat4 LocalToWorld() const;
     // A point of this object's space in the world, and back.
@@ -107,6 +111,7 @@ public:
 
 private:
     glm::vec3 PositionUnderParent() const;
+    void PoseUnderParent(glm::vec3& position, glm::quat& rotation) const;
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void ForgetActivity();
