@@ -204,46 +204,42 @@ bool NavMeshLookups::ValidRef(const dtNavMeshQuery* query, std::uint32_t ref, co
     return DetourValidRef(query, ref, filter);
 }
 
-unsigned int NavMeshLookups::ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
-                                               float* closest) {
-    NavMeshLookups* t = Registered(query);
-    if (!t || !t->Holds(ref) || !pos || !closest) return Detour().closestOnBoundary(query, ref, pos, closest);
+// An answer about a point of a polygon (`count` floats), from the memo or from Detour, whose successful answers
+// are kept.
+template <int PlaceBits, class Ask>
+unsigned int NavMeshLookups::AtPoint(Memo<4, Point, PlaceBits>& memo, std::uint32_t ref, const float* pos, float* out,
+                                     std::size_t count, Ask&& detour) {
     const std::array<std::uint32_t, 4> key = {ref, Bits(pos[0]), Bits(pos[1]), Bits(pos[2])};
-    auto& place = t->clamps_.For(key);
+    auto& place = memo.For(key);
     if (place.used && Same(place.key, key)) {
-        std::memcpy(closest, place.answer.at, sizeof place.answer.at);
-        ++t->answered_;
+        std::memcpy(out, place.answer.at, count * sizeof(float));
+        ++answered_;
         return place.answer.status;
     }
-    const dtStatus status = Detour().closestOnBoundary(query, ref, pos, closest);
+    const dtStatus status = detour();
     if (dtStatusSucceed(status)) {
         place.used = true;
         place.key = key;
         place.answer.status = status;
-        std::memcpy(place.answer.at, closest, sizeof place.answer.at);
+        std::memcpy(place.answer.at, out, count * sizeof(float));
     }
     return status;
 }
 
+unsigned int NavMeshLookups::ClosestOnBoundary(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
+                                               float* closest) {
+    auto detour = [&] { return Detour().closestOnBoundary(query, ref, pos, closest); };
+    NavMeshLookups* t = Registered(query);
+    if (!t || !t->Holds(ref) || !pos || !closest) return detour();
+    return t->AtPoint(t->clamps_, ref, pos, closest, 3, detour);
+}
+
 unsigned int NavMeshLookups::PolyHeight(const dtNavMeshQuery* query, std::uint32_t ref, const float* pos,
                                         float* height) {
+    auto detour = [&] { return Detour().polyHeight(query, ref, pos, height); };
     NavMeshLookups* t = Registered(query);
-    if (!t || !t->Holds(ref) || !pos || !height) return Detour().polyHeight(query, ref, pos, height);
-    const std::array<std::uint32_t, 4> key = {ref, Bits(pos[0]), Bits(pos[1]), Bits(pos[2])};
-    auto& place = t->heights_.For(key);
-    if (place.used && Same(place.key, key)) {
-        *height = place.answer.at[0];
-        ++t->answered_;
-        return place.answer.status;
-    }
-    const dtStatus status = Detour().polyHeight(query, ref, pos, height);
-    if (dtStatusSucceed(status)) {
-        place.used = true;
-        place.key = key;
-        place.answer.status = status;
-        place.answer.at[0] = *height;
-    }
-    return status;
+    if (!t || !t->Holds(ref) || !pos || !height) return detour();
+    return t->AtPoint(t->heights_, ref, pos, height, 1, detour);
 }
 
 unsigned int NavMeshLookups::NearestPoly(const dtNavMeshQuery* query, const float* center, const float* halfExtents,

@@ -129,6 +129,11 @@ private:
     Memo<4, Point, 8> heights_;
     Memo<7, Nearest, 7> nearest_;
     std::uint64_t answered_ = 0;
+
+    // Clamps and heights: the memo's answer, or Detour's (`detour`), kept when it succeeded.
+    template <int PlaceBits, class Ask>
+    unsigned int AtPoint(Memo<4, Point, PlaceBits>& memo, std::uint32_t ref, const float* pos, float* out,
+                         std::size_t count, Ask&& detour);
 };
 
 } // namespace engine
